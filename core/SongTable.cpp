@@ -1,0 +1,95 @@
+#include "SongTable.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qordale {
+
+namespace {
+// Offsets are 32-bit, which bounds the arena; a 32-bit process could not hold more anyway.
+constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kRowLimit = static_cast<std::size_t>(std::numeric_limits<int>::max());
+}  // namespace
+
+bool SongTable::Contains(int row, int column) const {
+    return row >= 0 && row < GetRowCount() && column >= 0 && column < kSongColumnCount;
+}
+
+bool SongTable::CanStore(std::size_t moreBytes) const {
+    return moreBytes <= kArenaLimit - arena_.size();
+}
+
+int SongTable::AppendRow() {
+    if (checked_.size() >= kRowLimit) return -1;
+    cells_.resize(cells_.size() + kSongColumnCount);
+    checked_.push_back(0);
+    return GetRowCount() - 1;
+}
+
+void SongTable::SetCellText(int row, int column, std::string_view text) {
+    if (!Contains(row, column) || !CanStore(text.size())) return;
+    // The old bytes stay in the arena unreferenced: cells are rewritten rarely (only
+    // single edits), while whole lists are rebuilt with Clear and AppendRecord.
+    CellRef& cell = cells_[static_cast<std::size_t>(row) * kSongColumnCount + column];
+    cell.offset = static_cast<std::uint32_t>(arena_.size());
+    cell.length = static_cast<std::uint32_t>(text.size());
+    arena_.insert(arena_.end(), text.begin(), text.end());
+}
+
+std::string_view SongTable::GetCellText(int row, int column) const {
+    if (!Contains(row, column)) return {};
+    const CellRef& cell = cells_[static_cast<std::size_t>(row) * kSongColumnCount + column];
+    if (cell.length == 0) return {};
+    return {arena_.data() + cell.offset, cell.length};
+}
+
+void SongTable::SetRowChecked(int row, int state) {
+    if (!Contains(row, 0)) return;
+    checked_[static_cast<std::size_t>(row)] = state == 1 ? 1 : 0;
+}
+
+int SongTable::GetRowChecked(int row) const {
+    return Contains(row, 0) ? checked_[static_cast<std::size_t>(row)] : 0;
+}
+
+void SongTable::SetAllChecked(int state) {
+    std::fill(checked_.begin(), checked_.end(), state == 1 ? 1 : 0);
+}
+
+bool SongTable::AppendRecord(const Cells& texts, std::string_view suffix) {
+    std::size_t bytes = 0;
+    for (std::string_view text : texts) bytes += text.size() + suffix.size();
+    if (checked_.size() >= kRowLimit || !CanStore(bytes)) return false;
+    for (std::string_view text : texts) {
+        cells_.push_back({static_cast<std::uint32_t>(arena_.size()),
+                          static_cast<std::uint32_t>(text.size() + suffix.size())});
+        arena_.insert(arena_.end(), text.begin(), text.end());
+        arena_.insert(arena_.end(), suffix.begin(), suffix.end());
+    }
+    checked_.push_back(0);
+    return true;
+}
+
+void SongTable::Clear() {
+    arena_.clear();
+    cells_.clear();
+    checked_.clear();
+}
+
+void SongTable::Reserve(std::size_t rows, std::size_t bytes) {
+    arena_.reserve(std::min(bytes, kArenaLimit));
+    cells_.reserve(rows * kSongColumnCount);
+    checked_.reserve(rows);
+}
+
+void SongTable::ShrinkToFit() {
+    arena_.shrink_to_fit();
+    cells_.shrink_to_fit();
+    checked_.shrink_to_fit();
+}
+
+std::size_t SongTable::MemoryBytes() const {
+    return arena_.capacity() + cells_.capacity() * sizeof(CellRef) + checked_.capacity();
+}
+
+}  // namespace qordale

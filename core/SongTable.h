@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qordale {
+
+inline constexpr int kSongColumnCount = 5;
+
+// The song list's rows: five cells of GBK bytes each, kept exactly, and a check mark.
+// Cells live in one byte arena so that a million rows cost a few allocations, not five
+// million. Indexes outside the table are ignored, never trusted.
+class SongTable {
+public:
+    using Cells = std::array<std::string_view, kSongColumnCount>;
+
+    int AppendRow();  // index of the new row, or -1 when the table is full
+    void SetCellText(int row, int column, std::string_view text);
+    std::string_view GetCellText(int row, int column) const;
+    int GetRowCount() const { return static_cast<int>(checked_.size()); }
+    int GetColumnCount() const { return kSongColumnCount; }
+    void SetRowChecked(int row, int state);
+    int GetRowChecked(int row) const;
+
+    void SetAllChecked(int state);
+    // Appends a row whose cells are the given texts, each followed by `suffix`.
+    // False (and nothing appended) when the table cannot grow any further.
+    bool AppendRecord(const Cells& cells, std::string_view suffix);
+    void Clear();
+    void Reserve(std::size_t rows, std::size_t bytes);
+    void ShrinkToFit();
+    std::size_t MemoryBytes() const;
+
+private:
+    struct CellRef {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    bool Contains(int row, int column) const;
+    bool CanStore(std::size_t moreBytes) const;
+
+    std::vector<char> arena_;
+    std::vector<CellRef> cells_;  // kSongColumnCount per row
+    std::vector<std::uint8_t> checked_;
+};
+
+}  // namespace qordale

@@ -1,0 +1,93 @@
+#include "SongTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qordale {
+namespace {
+
+TEST(SongTable, AppendedRowIsBlankAndClear) {
+    SongTable table;
+    EXPECT_EQ(table.GetRowCount(), 0);
+    EXPECT_EQ(table.GetColumnCount(), 5);
+    EXPECT_EQ(table.AppendRow(), 0);
+    EXPECT_EQ(table.AppendRow(), 1);
+    EXPECT_EQ(table.GetRowCount(), 2);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(table.GetCellText(1, c), "");
+    EXPECT_EQ(table.GetRowChecked(1), 0);
+}
+
+TEST(SongTable, CellsKeepEveryByte) {
+    SongTable table;
+    table.AppendRow();
+    // GBK for 東 ends in the byte of "|"; CR LF, a NUL and 0xFF must all come back as stored.
+    const std::string awkward("\x96\x7c|\r\n\0\xff", 7);
+    table.SetCellText(0, 2, awkward);
+    table.SetCellText(0, 4, "last\r\n");
+    EXPECT_EQ(table.GetCellText(0, 2), awkward);
+    EXPECT_EQ(table.GetCellText(0, 4), "last\r\n");
+    table.SetCellText(0, 2, "");
+    EXPECT_EQ(table.GetCellText(0, 2), "");
+    EXPECT_EQ(table.GetCellText(0, 4), "last\r\n");
+}
+
+TEST(SongTable, RecordsCarryTheSuffixOnEveryCell) {
+    SongTable table;
+    ASSERT_TRUE(table.AppendRecord({"20001234", "Night Sky", "", "Pop", "Mandarin"}, "\r\n"));
+    EXPECT_EQ(table.GetCellText(0, 0), "20001234\r\n");
+    EXPECT_EQ(table.GetCellText(0, 2), "\r\n");
+    EXPECT_EQ(table.GetCellText(0, 4), "Mandarin\r\n");
+    table.SetCellText(0, 1, "changed");
+    EXPECT_EQ(table.GetCellText(0, 1), "changed");
+    EXPECT_EQ(table.GetCellText(0, 3), "Pop\r\n");
+}
+
+TEST(SongTable, CheckStatesAreOneOrZero) {
+    SongTable table;
+    for (int i = 0; i < 3; ++i) table.AppendRow();
+    table.SetRowChecked(1, 1);
+    table.SetRowChecked(2, 7);  // anything but 1 clears
+    EXPECT_EQ(table.GetRowChecked(0), 0);
+    EXPECT_EQ(table.GetRowChecked(1), 1);
+    EXPECT_EQ(table.GetRowChecked(2), 0);
+    table.SetAllChecked(1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(table.GetRowChecked(i), 1);
+    table.SetAllChecked(0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(table.GetRowChecked(i), 0);
+}
+
+TEST(SongTable, IndexesOutsideTheTableAreIgnored) {
+    SongTable table;
+    table.AppendRow();
+    table.SetCellText(0, 0, "kept");
+    const int badCells[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 5}, {INT32_MIN, 0}, {INT32_MAX, 4}};
+    for (const auto& rc : badCells) {
+        table.SetCellText(rc[0], rc[1], "x");
+        EXPECT_EQ(table.GetCellText(rc[0], rc[1]), "");
+    }
+    for (int row : {-1, 1, INT32_MIN, INT32_MAX}) {
+        table.SetRowChecked(row, 1);
+        EXPECT_EQ(table.GetRowChecked(row), 0);
+    }
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetCellText(0, 0), "kept");
+    EXPECT_EQ(table.GetRowChecked(0), 0);
+}
+
+TEST(SongTable, ClearEmptiesAndShrinkKeepsContent) {
+    SongTable table;
+    table.Reserve(100, 10000);
+    table.AppendRecord({"a", "b", "c", "d", "e"}, "\r\n");
+    table.SetRowChecked(0, 1);
+    table.ShrinkToFit();
+    EXPECT_EQ(table.GetCellText(0, 4), "e\r\n");
+    EXPECT_EQ(table.GetRowChecked(0), 1);
+    EXPECT_LT(table.MemoryBytes(), 100u);
+    table.Clear();
+    EXPECT_EQ(table.GetRowCount(), 0);
+    EXPECT_EQ(table.GetCellText(0, 0), "");
+}
+
+}  // namespace
+}  // namespace qordale
