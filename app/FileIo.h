@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace qordale {
+
+// Reads a whole file, byte for byte. On failure `bytes` is untouched and the system's
+// error code is returned; 0 on success.
+DWORD ReadWholeFile(const std::wstring& path, std::string& bytes);
+
+// A temporary file in the target's folder that takes the place of the target only when
+// Commit is called, so an existing file is never left half-written. Unless committed, the
+// temporary file is removed when this object goes.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(std::wstring target) : target_(std::move(target)) {}
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    DWORD Create();  // makes the (empty) temporary file; 0 on success
+    // Takes a finished file made elsewhere (moved, or copied across volumes) as the
+    // temporary file; 0 on success.
+    DWORD Adopt(const std::wstring& finished);
+    const std::wstring& TempPath() const { return temp_; }
+    DWORD Commit();  // replaces the target with the temporary file; 0 on success
+
+private:
+    std::wstring target_;
+    std::wstring temp_;
+    bool committed_ = false;
+};
+
+// Writes `bytes` to `path` through a ReplacingFile. 0 on success, else the error code.
+DWORD WriteFileReplacing(const std::wstring& path, std::string_view bytes);
+
+}  // namespace qordale

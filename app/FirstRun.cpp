@@ -1,0 +1,44 @@
+#include "FirstRun.h"
+
+#include <vector>
+
+#include "AboutWindow.h"
+#include "MainWindow.h"
+#include "WinText.h"
+
+namespace qordale {
+
+namespace {
+constexpr wchar_t kSection[] = L"data";
+constexpr wchar_t kKey[] = L"open";
+constexpr wchar_t kNoticeShown[] = L"no one";
+constexpr DWORD kValueCapacity = 1024;
+}  // namespace
+
+std::wstring ProgramDirectory() {
+    // The path can be longer than MAX_PATH; grow until it fits.
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return L".";
+        if (length < path.size()) break;
+        path.resize(path.size() * 2);
+    }
+    std::wstring directory(path.data());
+    const size_t slash = directory.find_last_of(L'\\');
+    return slash == std::wstring::npos ? L"." : directory.substr(0, slash);
+}
+
+void RunFirstRunTest(MainWindow& window) {
+    const std::wstring settings = ProgramDirectory() + L"\\config.ini";
+    wchar_t value[kValueCapacity] = L"";
+    GetPrivateProfileStringW(kSection, kKey, L"", value, kValueCapacity, settings.c_str());
+    HWND flagBox = window.Control(编辑框5);
+    SetWindowTextW(flagBox, value);
+    if (!GetWindowTextWide(flagBox).empty()) return;
+    // A folder that cannot be written only means the notice comes again next time.
+    WritePrivateProfileStringW(kSection, kKey, kNoticeShown, settings.c_str());
+    ShowAboutModal(window.Window());
+}
+
+}  // namespace qordale

@@ -1,0 +1,127 @@
+#include "MainWindow.h"
+
+#include <commctrl.h>
+
+#include "AboutWindow.h"
+#include "ClickHandlers.h"
+#include "EntropySeed.h"
+#include "GradientBar.h"
+#include "WinText.h"
+
+namespace qordale {
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"QordaleMain";
+
+// No resizing or maximising: a larger window would bring the hidden text holders into view.
+// No WS_CLIPCHILDREN either: group boxes paint only their frame and caption, and the
+// window's own background must show through the rest of them.
+constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+void FillPresetRow(SongListView& list) {
+    list.AppendRow();
+    list.SetCellText(0, 0, WideToGbk(L"无内容："));
+    list.SetCellText(0, 1, WideToGbk(L"请浏览搜歌文件后点分析！"));
+}
+
+}  // namespace
+
+void MainWindow::Register(HINSTANCE instance) {
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common);
+    TextView::Register(instance);
+    RegisterGradientBar(instance);
+    RegisterAboutWindow(instance);
+
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = Proc;
+    cls.hInstance = instance;
+    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(129));
+    cls.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(129), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), 0));
+    cls.lpszClassName = kMainClass;
+    RegisterClassExW(&cls);
+}
+
+MainWindow::~MainWindow() {
+    if (window_) DestroyWindow(window_);
+    DestroyUiFont(font_);
+}
+
+bool MainWindow::Create(HINSTANCE instance) {
+    random_.seed(EntropySeed());
+    font_ = CreateUiFont();
+    CreateWindowExW(0, kMainClass, kMainWindowCaption, kMainStyle, kMainWindowLeft,
+                    kMainWindowTop, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr,
+                    instance, this);
+    return window_ != nullptr;
+}
+
+LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate();
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+                RunClickHandler(*this, LOWORD(wParam));
+                return 0;
+            }
+            break;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (songList_ && songList_->HandleNotify(*reinterpret_cast<NMHDR*>(lParam), result)) {
+                return result;
+            }
+            break;
+        }
+        case WM_CTLCOLORSTATIC:
+            return OnColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainWindow::OnCreate() {
+    controls_ = CreateControls(window_, MainLayout(), font_.font);
+    // The random-pick caption runs under the pick-count box and the note beside it; it goes
+    // beneath both so its background hides neither.
+    SetWindowPos(controls_[标签3], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(controls_[渐变进度条1], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    songList_ = std::make_unique<SongListView>(controls_[超级列表框1], SongColumns());
+    FillPresetRow(*songList_);
+}
+
+LRESULT MainWindow::OnColourStatic(HDC dc, HWND label) {
+    const ControlSpec* spec = FindSpec(MainLayout(), GetDlgCtrlID(label));
+    SetTextColor(dc, ColourValue(spec ? spec->colour : TextColour::Default));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace qordale

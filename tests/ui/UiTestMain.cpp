@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "MainWindow.h"
+
+namespace {
+class RegisterWindowClasses : public testing::Environment {
+public:
+    void SetUp() override { qordale::MainWindow::Register(GetModuleHandleW(nullptr)); }
+};
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new RegisterWindowClasses);
+    return RUN_ALL_TESTS();
+}

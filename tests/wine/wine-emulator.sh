@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# ctest's emulator for the Windows test exes: runs one under wine inside the test run's
+# session. Wine's own output goes to files first, so its helper processes never hold
+# ctest's pipe open.
+set -uo pipefail
+here=$(dirname "$(realpath "$0")")
+state=${QORDALE_WINE_STATE:?QORDALE_WINE_STATE must name the session folder}
+"$here/session.sh" ensure "$state" || exit 1
+# shellcheck disable=SC1091
+. "$state/env"
+logs=$(mktemp -d "$state/run.XXXXXX")
+wine "$@" >"$logs/out" 2>"$logs/err" </dev/null
+rc=$?
+cat "$logs/out"
+cat "$logs/err" >&2
+rm -rf "$logs"
+exit $rc

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <span>
+
+namespace qordale {
+
+enum class ControlKind {
+    GroupBox,
+    Edit,
+    Label,         // one line, cut at its right edge
+    WrappedLabel,  // breaks at CR LF and wraps at its width
+    Button,
+    CheckBox,
+    SongList,
+    GradientBar,
+    TextView,
+    Picture,
+};
+
+// Visible, Disabled (shown but greyed) and Hidden, as the window designs name them.
+enum class InitialState { Visible, Disabled, Hidden };
+
+enum class TextColour { Default, Red, Grey };
+
+// One row of a window's control table: what the design says of a control, in its terms.
+// Positions are relative to the parent: the window's client area, or a group box.
+struct ControlSpec {
+    int id;
+    const wchar_t* name;
+    ControlKind kind;
+    int parent;  // 0: the window itself, else the id of a group box in the same table
+    int left, top, width, height;
+    const wchar_t* caption;
+    InitialState state;
+    bool tabStop;
+    TextColour colour = TextColour::Default;
+};
+
+struct ControlSet {
+    std::map<int, HWND> windows;
+    HWND operator[](int id) const;
+};
+
+// Creates the controls in table order, each with `font`. Group boxes that are parents
+// forward what their children send (clicks, notifications, colour requests) to `owner`,
+// so the window procedure sees every control alike.
+ControlSet CreateControls(HWND owner, std::span<const ControlSpec> table, HFONT font);
+
+const ControlSpec* FindSpec(std::span<const ControlSpec> table, int id);
+COLORREF ColourValue(TextColour colour);
+
+}  // namespace qordale

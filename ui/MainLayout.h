@@ -1,0 +1,51 @@
+#pragma once
+
+#include <span>
+
+#include "ControlTable.h"
+
+namespace qordale {
+
+// Control ids of the main window, named as in its design.
+enum MainControl : int {
+    分组框1 = 1001,
+    编辑框1,
+    标签2,
+    标签1,
+    按钮2,
+    按钮1,
+    分组框2,
+    超级列表框1,
+    渐变进度条1,
+    选择框1,
+    分组框3,
+    标签3,
+    编辑框3,
+    标签5,
+    标签4,
+    按钮6,
+    按钮3,
+    按钮8,
+    编辑框5,
+    按钮5,
+    编辑框2,
+    编辑框4,
+    按钮4,
+    按钮7,
+};
+
+inline constexpr wchar_t kMainWindowCaption[] = L"QordaleV1.0";
+inline constexpr int kMainWindowLeft = 50;
+inline constexpr int kMainWindowTop = 50;
+inline constexpr int kMainWindowWidth = 602;
+inline constexpr int kMainWindowHeight = 626;
+
+std::span<const ControlSpec> MainLayout();
+
+struct SongColumnSpec {
+    const wchar_t* title;
+    int width;
+};
+std::span<const SongColumnSpec> SongColumns();
+
+}  // namespace qordale
