@@ -1,7 +1,9 @@
 #include "SongTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace qordale {
 
@@ -28,12 +30,16 @@ int SongTable::AppendRow() {
 
 void SongTable::SetCellText(int row, int column, std::string_view text) {
     if (!Contains(row, column) || !CanStore(text.size())) return;
+    if (!text.empty() && arena_.Holds(text.data())) {
+        SetCellText(row, column, std::string(text));  // growing may move the arena under it
+        return;
+    }
     // The old bytes stay in the arena unreferenced: cells are rewritten rarely (only
     // single edits), while whole lists are rebuilt with Clear and AppendRecord.
     CellRef& cell = cells_[static_cast<std::size_t>(row) * kSongColumnCount + column];
     cell.offset = static_cast<std::uint32_t>(arena_.size());
     cell.length = static_cast<std::uint32_t>(text.size());
-    arena_.insert(arena_.end(), text.begin(), text.end());
+    arena_.append(text.data(), text.size());
 }
 
 std::string_view SongTable::GetCellText(int row, int column) const {
@@ -61,13 +67,34 @@ bool SongTable::AppendRecord(const Cells& texts, std::string_view suffix) {
     for (std::string_view text : texts) bytes += text.size() + suffix.size();
     if (checked_.size() >= kRowLimit || !CanStore(bytes)) return false;
     for (std::string_view text : texts) {
-        cells_.push_back({static_cast<std::uint32_t>(arena_.size()),
-                          static_cast<std::uint32_t>(text.size() + suffix.size())});
-        arena_.insert(arena_.end(), text.begin(), text.end());
-        arena_.insert(arena_.end(), suffix.begin(), suffix.end());
+        if (!text.empty() && arena_.Holds(text.data())) return AppendCopiesOf(texts, suffix);
+    }
+    // One grow per record, not one per cell: a parse appends a million records.
+    auto offset = static_cast<std::uint32_t>(arena_.size());
+    char* out = arena_.extend(bytes);
+    CellRef* cell = cells_.extend(kSongColumnCount);
+    for (std::string_view text : texts) {
+        const auto length = static_cast<std::uint32_t>(text.size() + suffix.size());
+        *cell++ = {offset, length};
+        offset += length;
+        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        // A byte loop: the suffix is two bytes, shorter than a call to memcpy.
+        for (std::size_t i = 0; i < suffix.size(); ++i) out[text.size() + i] = suffix[i];
+        out += length;
     }
     checked_.push_back(0);
     return true;
+}
+
+// Cells taken from this table: growing the arena may move them, so they are copied first.
+bool SongTable::AppendCopiesOf(const Cells& texts, std::string_view suffix) {
+    std::array<std::string, kSongColumnCount> copies;
+    Cells views;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        copies[i] = texts[i];
+        views[i] = copies[i];
+    }
+    return AppendRecord(views, suffix);
 }
 
 void SongTable::Clear() {

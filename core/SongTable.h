@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "TrivialBuffer.h"
 
 namespace qordale {
 
@@ -41,10 +42,11 @@ private:
     };
     bool Contains(int row, int column) const;
     bool CanStore(std::size_t moreBytes) const;
+    bool AppendCopiesOf(const Cells& texts, std::string_view suffix);
 
-    std::vector<char> arena_;
-    std::vector<CellRef> cells_;  // kSongColumnCount per row
-    std::vector<std::uint8_t> checked_;
+    TrivialBuffer<char> arena_;
+    TrivialBuffer<CellRef> cells_;  // kSongColumnCount per row
+    TrivialBuffer<std::uint8_t> checked_;
 };
 
 }  // namespace qordale

@@ -89,5 +89,21 @@ TEST(SongTable, ClearEmptiesAndShrinkKeepsContent) {
     EXPECT_EQ(table.GetCellText(0, 0), "");
 }
 
+TEST(SongTable, CellsCopiedFromTheTableItselfSurviveItsGrowth) {
+    SongTable table;
+    table.AppendRecord({"code", "title", "singer", "", "lang"}, "\r\n");
+    table.ShrinkToFit();  // no spare room: the next write moves the arena
+    table.SetCellText(0, 3, table.GetCellText(0, 1));
+    EXPECT_EQ(table.GetCellText(0, 3), "title\r\n");
+    table.ShrinkToFit();
+    ASSERT_TRUE(table.AppendRecord(
+        {table.GetCellText(0, 4), table.GetCellText(0, 2), "", table.GetCellText(0, 0), "x"}, "|"));
+    EXPECT_EQ(table.GetCellText(1, 0), "lang\r\n|");
+    EXPECT_EQ(table.GetCellText(1, 1), "singer\r\n|");
+    EXPECT_EQ(table.GetCellText(1, 2), "|");
+    EXPECT_EQ(table.GetCellText(1, 3), "code\r\n|");
+    EXPECT_EQ(table.GetCellText(0, 1), "title\r\n");
+}
+
 }  // namespace
 }  // namespace qordale

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qordale {
+
+// A song-search text in GBK as the song-adding tool writes it, with the awkward parts real
+// files have: titles and singers ending in a character whose second byte is 0x7C, empty
+// fields, extra fields, single bars inside fields, short and empty lines. Every line ends
+// with CR LF. The same seed gives the same bytes on every platform.
+struct GeneratedSongFile {
+    std::string text;
+    int records = 0;                 // lines of nine fields or more
+    std::size_t shortLines = 0;      // lines of fewer, empty ones included
+    std::size_t firstShortLine = 0;  // 1-based; 0 when there is none
+};
+
+GeneratedSongFile GenerateSongFile(int lineCount, std::uint64_t seed);
+
+}  // namespace qordale

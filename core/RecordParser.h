@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "SongTable.h"
+
+namespace qordale {
+
+struct SongTextSummary {
+    int records = 0;
+    std::size_t skippedLines = 0;      // lines of fewer than nine fields, empty ones too
+    std::size_t firstSkippedLine = 0;  // 1-based; 0 when nothing was skipped
+    bool tableFull = false;            // the table could take no more records (over 4 GiB of
+                                       // text, never in a 32-bit process); the rest was dropped
+};
+
+// Replaces the table's rows with the records of a song-search text, in line order, all
+// unchecked. Lines end at CR LF only; fields are separated by "||" at GBK character
+// boundaries. Each record fills code, title, singer, category and language from fields 1,
+// 3, 8, 6 and 7, every cell followed by CR LF, the line break the exports rely on.
+SongTextSummary ParseSongText(std::string_view text, SongTable& table);
+
+}  // namespace qordale
