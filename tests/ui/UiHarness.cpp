@@ -1,9 +1,170 @@
 #include "UiHarness.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "WinText.h"
 
 namespace qordale::test {
 
 std::wstring Caption(HWND window) { return GetWindowTextWide(window); }
+
+RECT RectInParent(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void PumpPending() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        PumpPending();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+namespace {
+
+struct WindowQuery {
+    HWND owner;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+    auto* query = reinterpret_cast<WindowQuery*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    if (query->owner && GetWindow(window, GW_OWNER) != query->owner) return TRUE;
+    wchar_t name[64];
+    GetClassNameW(window, name, 64);
+    if (wcscmp(name, query->className) != 0) return TRUE;
+    query->found = window;
+    return FALSE;
+}
+
+HWND FileNameBox(HWND dialog) {
+    if (HWND combo = GetDlgItem(dialog, 0x47C)) {
+        if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr)) return edit;
+        if (HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr)) {
+            if (HWND edit = FindWindowExW(inner, nullptr, L"Edit", nullptr)) return edit;
+        }
+    }
+    return GetDlgItem(dialog, 0x480);  // edt1 of the older dialog
+}
+
+}  // namespace
+
+HWND WaitForWindow(HWND owner, const wchar_t* className, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        WindowQuery query{owner, className, nullptr};
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+        if (query.found) return query.found;
+        if (GetTickCount() - start > timeoutMs) return nullptr;
+        Sleep(10);
+    }
+}
+
+void AnswerFileDialog(HWND owner, const std::wstring& path) {
+    HWND dialog = WaitForWindow(owner, L"#32770");
+    if (!dialog) return;
+    if (path.empty()) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    // An existing file brings a Yes/No question owned by the dialog; say yes.
+    const DWORD start = GetTickCount();
+    while (IsWindow(dialog) && GetTickCount() - start < 10000) {
+        WindowQuery query{dialog, L"#32770", nullptr};
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+        if (query.found && GetDlgItem(query.found, IDYES)) {
+            PostMessageW(query.found, WM_COMMAND, IDYES, 0);
+            return;
+        }
+        Sleep(10);
+    }
+}
+
+MessageBoxSeen DismissMessageBox(HWND owner) {
+    MessageBoxSeen seen;
+    HWND box = WaitForWindow(owner, L"#32770");
+    if (!box) return seen;
+    seen.title = Caption(box);
+    // The message text is the static control with id 0xFFFF.
+    seen.text = Caption(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return seen;
+}
+
+void MainWindowTest::SetUp() {
+    ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr)));
+    ShowWindow(window.Window(), SW_SHOW);
+    UpdateWindow(window.Window());
+    PumpPending();
+}
+
+void MainWindowTest::TearDown() {
+    DestroyWindow(window.Window());
+    // The window's WM_DESTROY asks the loop to end; this thread has none, so drop it.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+    }
+}
+
+void MainWindowTest::Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+
+TempFolder::TempFolder(const std::wstring& leaf) {
+    static int counter = 0;
+    root_ = (std::filesystem::temp_directory_path() /
+             (L"qordale-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+              std::to_wstring(++counter)))
+                .wstring();
+    path_ = leaf.empty() ? root_ : root_ + L"\\" + leaf;
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring WindowsPath(const char* unixPath) {
+    std::wstring path = L"Z:" + GbkToWide(unixPath);
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    return path;
+}
 
 }  // namespace qordale::test

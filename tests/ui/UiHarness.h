@@ -2,10 +2,84 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
+
+#include "MainWindow.h"
 
 namespace qordale::test {
 
 std::wstring Caption(HWND window);
+RECT RectInParent(HWND control);
+
+// Dispatches this thread's pending messages until `done` holds; false on time-out.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+void PumpPending();
+
+// Waits (on any thread) for a visible top-level window of `className` owned by `owner`
+// (or, with `owner` null, of this process); null on time-out.
+HWND WaitForWindow(HWND owner, const wchar_t* className, DWORD timeoutMs = 10000);
+
+// What a message box showed.
+struct MessageBoxSeen {
+    std::wstring title;
+    std::wstring text;
+};
+
+// Runs `act` on a thread of its own while the test thread is blocked in a modal loop
+// (a dialog, a message box, the About window); the action must end that loop.
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void()> act) : thread_(std::move(act)) {}
+    ~ModalDriver() { thread_.join(); }
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+// Answers the next file dialog of `owner` with `path` (or cancels it with an empty path),
+// and confirms the overwrite question if one comes.
+void AnswerFileDialog(HWND owner, const std::wstring& path);
+
+// Reads the next message box of `owner` and dismisses it.
+MessageBoxSeen DismissMessageBox(HWND owner);
+
+// A main window created and shown for one test, with the preset content of a fresh start.
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    HWND Control(int id) const { return window.Control(id); }
+    void Click(int id);  // a real click on a button or the check box, run to completion
+
+    MainWindow window;
+};
+
+// A folder of the test's own under the temp folder, removed with what it holds.
+class TempFolder {
+public:
+    explicit TempFolder(const std::wstring& leaf = L"");
+    ~TempFolder();
+    const std::wstring& Path() const { return path_; }
+    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+private:
+    std::wstring root_;
+    std::wstring path_;
+};
+
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+
+// The Windows form of a path that CMake gave in its Unix form (wine maps / to Z:).
+std::wstring WindowsPath(const char* unixPath);
 
 }  // namespace qordale::test
