@@ -103,10 +103,19 @@ void AnswerFileDialog(HWND owner, const std::wstring& path) {
 
 MessageBoxSeen DismissMessageBox(HWND owner) {
     MessageBoxSeen seen;
-    HWND box = WaitForWindow(owner, L"#32770");
+    // A file dialog that is still closing is a #32770 too; a message box has its text
+    // in the static control 0xFFFF.
+    HWND box = nullptr;
+    for (const DWORD start = GetTickCount(); !box && GetTickCount() - start < 10000;) {
+        HWND candidate = WaitForWindow(owner, L"#32770");
+        if (candidate && GetDlgItem(candidate, 0xFFFF)) {
+            box = candidate;
+        } else {
+            Sleep(10);
+        }
+    }
     if (!box) return seen;
     seen.title = Caption(box);
-    // The message text is the static control with id 0xFFFF.
     seen.text = Caption(GetDlgItem(box, 0xFFFF));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return seen;

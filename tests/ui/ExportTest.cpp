@@ -1,0 +1,228 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SongFileFixture.h"
+#include "TextView.h"
+#include "WinText.h"
+#include "ZipEntryReader.h"
+
+namespace qordale {
+namespace {
+
+using test::SongFileTest;
+
+class Export : public SongFileTest {
+protected:
+    void LoadAndAnalyze(int records) {
+        Load(test::Records(records));
+        Analyze();
+    }
+    void Check(std::initializer_list<int> rows) {
+        for (int row : rows) window.SongList().SetRowChecked(row, 1);
+    }
+    // Exports through the save dialog, answered with `path` (empty: cancelled).
+    void ExportCodesTo(const std::wstring& path) {
+        test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), path); });
+        Click(按钮3);
+    }
+    test::MessageBoxSeen ExportCodesExpectingMessage(const std::wstring& path) {
+        test::MessageBoxSeen seen;
+        {
+            test::ModalDriver driver([&] {
+                test::AnswerFileDialog(window.Window(), path);
+                seen = test::DismissMessageBox(window.Window());
+            });
+            Click(按钮3);
+        }
+        return seen;
+    }
+    std::vector<std::wstring> FolderContent(const std::wstring& folderPath) {
+        std::vector<std::wstring> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folderPath)) {
+            names.push_back(entry.path().filename().wstring());
+        }
+        return names;
+    }
+};
+
+TEST_F(Export, CheckedCodesGoToTheFileInRowOrder) {
+    LoadAndAnalyze(8);
+    window.SongList().SetRowChecked(5, 1);
+    window.SongList().SetRowChecked(2, 1);
+    const std::wstring target = folder.File(L"codes.txt");
+    ExportCodesTo(target);
+    EXPECT_EQ(test::ReadFileBytes(target), "20000003\r\n20000006\r\n");
+    // Again: the file holds this export's codes only, not the earlier ones as well.
+    ExportCodesTo(target);
+    EXPECT_EQ(test::ReadFileBytes(target), "20000003\r\n20000006\r\n");
+}
+
+TEST_F(Export, ACancelledExportWritesNothingAndAddsNothingLater) {
+    LoadAndAnalyze(8);
+    Check({2, 5});
+    const std::wstring target = folder.File(L"codes.txt");
+    ExportCodesTo(L"");
+    EXPECT_FALSE(test::FileExists(target));
+    ExportCodesTo(target);
+    EXPECT_EQ(test::ReadFileBytes(target), "20000003\r\n20000006\r\n");
+}
+
+TEST_F(Export, AnExistingFileIsReplacedWhole) {
+    LoadAndAnalyze(3);
+    Check({0});
+    const std::wstring target = folder.File(L"old.txt");
+    test::WriteFileBytes(target, std::string(5000, 'x'));
+    ExportCodesTo(target);
+    EXPECT_EQ(test::ReadFileBytes(target), "20000001\r\n");
+    EXPECT_EQ(FolderContent(folder.Path()).size(), 2u) << "the song file and the target only";
+}
+
+TEST_F(Export, CellsAreWrittenAsTheyStand) {
+    // No checked row: an empty file.
+    LoadAndAnalyze(3);
+    const std::wstring target = folder.File(L"out.txt");
+    ExportCodesTo(target);
+    ASSERT_TRUE(test::FileExists(target));
+    EXPECT_EQ(test::ReadFileBytes(target), "");
+    // An empty code cell adds nothing.
+    window.SongList().SetCellText(1, 0, "");
+    Check({0, 1, 2});
+    ExportCodesTo(target);
+    EXPECT_EQ(test::ReadFileBytes(target), "20000001\r\n20000003\r\n");
+}
+
+TEST_F(Export, ThePresetRowGivesItsTextWithoutLineEnd) {
+    Check({0});
+    const std::wstring target = folder.File(L"preset.txt");
+    ExportCodesTo(target);
+    EXPECT_EQ(test::ReadFileBytes(target), WideToGbk(L"无内容："));
+}
+
+TEST_F(Export, CollectingAloneWritesNoFile) {
+    LoadAndAnalyze(4);
+    Check({1, 3});
+    Click(按钮5);  // returns without any dialog, or this would never come back
+    EXPECT_EQ(window.Text(编辑框2).Bytes(), "20000002\r\n20000004\r\n");
+    Click(按钮5);
+    EXPECT_EQ(window.Text(编辑框2).Bytes(), "20000002\r\n20000004\r\n20000002\r\n20000004\r\n");
+    EXPECT_EQ(FolderContent(folder.Path()).size(), 1u);
+}
+
+TEST_F(Export, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    LoadAndAnalyze(3);
+    Check({0});
+    const std::wstring missing = folder.File(L"no such folder\\codes.txt");
+    test::MessageBoxSeen seen = ExportCodesExpectingMessage(missing);
+    EXPECT_NE(seen.text.find(missing), std::wstring::npos) << "names the file";
+    EXPECT_FALSE(test::FileExists(missing));
+
+    // A file that another program holds open, sharing it with no one.
+    const std::wstring held = folder.File(L"held.txt");
+    test::WriteFileBytes(held, "old content");
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    seen = ExportCodesExpectingMessage(held);
+    CloseHandle(holder);
+    EXPECT_NE(seen.text.find(held), std::wstring::npos);
+    EXPECT_EQ(test::ReadFileBytes(held), "old content");
+    EXPECT_EQ(FolderContent(folder.Path()).size(), 2u) << "no temporary file left behind";
+}
+
+TEST_F(Export, DetailsOfCheckedRowsGatherInTheDetailBuffer) {
+    Click(选择框1);  // the preset row alone, checked
+    Click(按钮7);
+    EXPECT_EQ(window.Text(编辑框4).Bytes(), WideToGbk(L"无内容：请浏览搜歌文件后点分析！"));
+    Click(选择框1);
+
+    window.Text(编辑框4).Clear();
+    Load(test::Record("11112222", "T", "S", "C", "L") + "\r\n" + test::Records(3));
+    Analyze();
+    Check({3, 0});
+    Click(按钮7);
+    const std::string once = "11112222\r\nT\r\nS\r\nC\r\nL\r\n20000003\r\nSong 3\r\nSinger\r\nPop\r\nMandarin\r\n";
+    EXPECT_EQ(window.Text(编辑框4).Bytes(), once);
+    Click(按钮7);
+    EXPECT_EQ(window.Text(编辑框4).Bytes(), once + once);
+}
+
+struct WorkbookRun {
+    bool barHiddenAtDialog = false;
+    LRESULT barMaximum = -1;
+    LRESULT barPosition = -1;
+};
+
+class Workbook : public Export {
+protected:
+    WorkbookRun ExportWorkbookTo(const std::wstring& path) {
+        WorkbookRun run;
+        {
+            test::ModalDriver driver([&] {
+                HWND bar = Control(渐变进度条1);
+                // By the time the dialog shows, every row has been written.
+                if (!test::WaitForWindow(window.Window(), L"#32770")) return;
+                run.barHiddenAtDialog = !IsWindowVisible(bar);
+                run.barMaximum = SendMessageW(bar, PBM_GETRANGE, FALSE, 0);
+                run.barPosition = SendMessageW(bar, PBM_GETPOS, 0, 0);
+                test::AnswerFileDialog(window.Window(), path);
+            });
+            Click(按钮4);
+        }
+        return run;
+    }
+    std::string Sheet(const std::wstring& path) {
+        return test::ReadZipEntry(path, "xl/worksheets/sheet1.xml").value_or("<no sheet>");
+    }
+};
+
+TEST_F(Workbook, EveryRowGoesToTheSheetWithTheBarRunningToTheEnd) {
+    LoadAndAnalyze(3);
+    Check({1});
+    const std::wstring target = folder.File(L"songs.xlsx");
+    const WorkbookRun run = ExportWorkbookTo(target);
+    EXPECT_TRUE(run.barHiddenAtDialog);
+    EXPECT_EQ(run.barMaximum, 3);
+    EXPECT_EQ(run.barPosition, 3);
+    const std::string sheet = Sheet(target);
+    // Checked or not, every row is there, its line end kept (CR written as Excel writes it).
+    for (const char* expected : {"r=\"A1\"", "20000001_x000D_\n", "r=\"E3\"", "Song 2_x000D_\n",
+                                 "Mandarin_x000D_\n"}) {
+        EXPECT_NE(sheet.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(sheet.find("r=\"A4\""), std::string::npos);
+    EXPECT_EQ(sheet.find("r=\"F1\""), std::string::npos);
+}
+
+TEST_F(Workbook, ThePresetRowAndAnEmptyCancelledRun) {
+    const std::wstring target = folder.File(L"preset.xlsx");
+    ExportWorkbookTo(target);
+    const std::string sheet = Sheet(target);
+    EXPECT_NE(sheet.find("\xe6\x97\xa0\xe5\x86\x85\xe5\xae\xb9\xef\xbc\x9a"), std::string::npos)
+        << "无内容： in UTF-8";
+    EXPECT_EQ(sheet.find("_x000D_"), std::string::npos);
+
+    const std::wstring cancelled = folder.File(L"cancelled.xlsx");
+    ExportWorkbookTo(L"");
+    EXPECT_FALSE(test::FileExists(cancelled));
+    EXPECT_EQ(FolderContent(folder.Path()).size(), 1u) << "nothing left behind";
+}
+
+TEST_F(Workbook, TwoExportsInARowEachStartAfresh) {
+    LoadAndAnalyze(5);
+    const std::wstring first = folder.File(L"first.xlsx");
+    EXPECT_EQ(ExportWorkbookTo(first).barMaximum, 5);
+    Load(test::Records(2), L"two.txt");
+    Analyze();
+    const std::wstring second = folder.File(L"second.xlsx");
+    const WorkbookRun run = ExportWorkbookTo(second);
+    EXPECT_EQ(run.barMaximum, 2);
+    EXPECT_EQ(run.barPosition, 2);
+    EXPECT_NE(Sheet(first).find("r=\"A5\""), std::string::npos);
+    EXPECT_EQ(Sheet(second).find("r=\"A3\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qordale
