@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <string_view>
-#include <vector>
 
 #include "RandomPick.h"
 #include "RecordParser.h"
@@ -58,19 +56,17 @@ ScanCounts ScanWithMemchr(std::string_view text) {
     return counts;
 }
 
-// The best of several runs: the least disturbed by the rest of the machine.
-double BestMilliseconds(const std::function<void()>& prepare, const std::function<void()>& run) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+class Stopwatch {
+  public:
+    double Milliseconds() const {
+        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start_;
+        return elapsed.count();
     }
-    return best;
-}
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start_ = Clock::now();
+};
 
 const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
@@ -81,32 +77,52 @@ const char* Verdict(bool met) {
 int main(int argc, char** argv) {
     const int lineCount = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const qordale::GeneratedSongFile file = qordale::GenerateSongFile(lineCount, 20260101);
-    const double megabytes = static_cast<double>(file.text.size()) / (1024.0 * 1024.0);
     std::printf("file: %d lines, %zu bytes (%.1f MiB), %d records, %zu short lines\n", lineCount,
-                file.text.size(), megabytes, file.records, file.shortLines);
+                file.text.size(), static_cast<double>(file.text.size()) / (1024.0 * 1024.0),
+                file.records, file.shortLines);
 
+    // The runs alternate, so that a slow spell of the machine hits all of them alike; the
+    // best run of each counts. A new table first gets its memory from the system, a page
+    // fault for every page it fills; the same table parsed again reuses that memory, as the
+    // program's one table does from the second Analyze on.
     ScanCounts counts;
-    const double scanMs = BestMilliseconds([] {}, [&] { counts = ScanWithMemchr(file.text); });
-
-    qordale::SongTable table;
     qordale::SongTextSummary summary;
-    const double parseMs =
-        BestMilliseconds([&] { table = qordale::SongTable(); },
-                         [&] { summary = qordale::ParseSongText(file.text, table); });
+    qordale::SongTable reused;
+    qordale::ParseSongText(file.text, reused);
+    double scanMs = 1e300;
+    double newTableMs = 1e300;
+    double sameTableMs = 1e300;
+    std::size_t memoryBytes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const Stopwatch scan;
+        counts = ScanWithMemchr(file.text);
+        scanMs = std::min(scanMs, scan.Milliseconds());
+        {
+            qordale::SongTable table;
+            const Stopwatch parse;
+            summary = qordale::ParseSongText(file.text, table);
+            newTableMs = std::min(newTableMs, parse.Milliseconds());
+            memoryBytes = table.MemoryBytes();
+        }
+        const Stopwatch parseAgain;
+        qordale::ParseSongText(file.text, reused);
+        sameTableMs = std::min(sameTableMs, parseAgain.Milliseconds());
+    }
     if (summary.records != file.records || summary.skippedLines != file.shortLines) {
         std::fprintf(stderr, "parse gave %d records and %zu skipped lines, expected %d and %zu\n",
                      summary.records, summary.skippedLines, file.records, file.shortLines);
         return 1;
     }
-    const double parseRatio = parseMs / scanMs;
+    const double newTableRatio = newTableMs / scanMs;
     const double memoryRatio =
-        static_cast<double>(table.MemoryBytes()) / static_cast<double>(file.text.size());
-
-    std::printf("memchr scan: %8.2f ms (%zu line breaks, %zu separators)\n", scanMs,
+        static_cast<double>(memoryBytes) / static_cast<double>(file.text.size());
+    std::printf("memchr scan:       %8.2f ms (%zu line breaks, %zu separators)\n", scanMs,
                 counts.lineBreaks, counts.separators);
-    std::printf("parse:       %8.2f ms, %.2f x the scan (target 3.0: %s)\n", parseMs, parseRatio,
-                Verdict(parseRatio <= 3.0));
-    std::printf("table:       %zu bytes, %.2f x the file (target 1.5: %s)\n", table.MemoryBytes(),
+    std::printf("parse, new table:  %8.2f ms, %.2f x the scan (target 3.0: %s)\n", newTableMs,
+                newTableRatio, Verdict(newTableRatio <= 3.0));
+    std::printf("parse, same table: %8.2f ms, %.2f x the scan\n", sameTableMs,
+                sameTableMs / scanMs);
+    std::printf("table:             %zu bytes, %.2f x the file (target 1.5: %s)\n", memoryBytes,
                 memoryRatio, Verdict(memoryRatio <= 1.5));
 
     const int pickRows = 1000000;
@@ -114,12 +130,16 @@ int main(int argc, char** argv) {
     qordale::SongTable pickTable;
     for (int i = 0; i < pickRows; ++i) pickTable.AppendRow();
     std::mt19937_64 random(std::random_device{}());
-    const double pickMs =
-        BestMilliseconds([&] { pickTable.SetAllChecked(0); },
-                         [&] { qordale::PickRandomRows(pickTable, pickCount, random); });
+    double pickMs = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        pickTable.SetAllChecked(0);
+        const Stopwatch pick;
+        qordale::PickRandomRows(pickTable, pickCount, random);
+        pickMs = std::min(pickMs, pick.Milliseconds());
+    }
     int checked = 0;
     for (int r = 0; r < pickRows; ++r) checked += pickTable.GetRowChecked(r);
-    std::printf("pick:        %8.2f ms for %d of %d rows, %d checked (target 100 ms: %s)\n", pickMs,
-                pickCount, pickRows, checked, Verdict(pickMs < 100.0));
+    std::printf("pick:              %8.2f ms for %d of %d rows, %d checked (target 100 ms: %s)\n",
+                pickMs, pickCount, pickRows, checked, Verdict(pickMs < 100.0));
     return 0;
 }

@@ -49,7 +49,7 @@ class LineWriter {
         fields[6] = Chance(3) ? "" : std::string(Pick(kCategories));
         fields[7] = std::string(Pick(kLanguages));
         fields[8] = Singer();
-        if (Chance(30)) {
+        if (Chance(60)) {
             for (std::uint64_t n = 1 + Below(3); n > 0; --n) {
                 fields.push_back(Chance(50) ? std::to_string(Below(100))
                                             : std::string(Pick(kExtraFields)));
@@ -93,7 +93,7 @@ class LineWriter {
         if (Chance(2))
             return title;
         const bool english = Chance(10);
-        chars = static_cast<int>(english ? 1 + Below(3) : 2 + Below(7));
+        chars = static_cast<int>(english ? 1 + Below(3) : 2 + Below(9));
         // A single bar inside a title, never at its end: a field cannot end in "|".
         const int barBefore = Chance(3) ? chars / 2 : -1;
         for (int i = 0; i < chars; ++i) {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kUsedFieldCount = 9;
 constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::size_t kTypicalLineBytes = 48;
 using Fields = std::array<std::string_view, kUsedFieldCount>;
 
 bool IsGbkLeadByte(unsigned char byte) {
@@ -28,15 +29,6 @@ std::size_t FindLineBreak(std::string_view text, std::size_t from) {
         from = at + 1;
     }
     return text.size();
-}
-
-std::size_t CountLineBreaks(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = FindLineBreak(text, 0); at < text.size();
-         at = FindLineBreak(text, at + kLineBreak.size())) {
-        ++count;
-    }
-    return count;
 }
 
 struct SplitLine {
@@ -60,7 +52,7 @@ SplitLine SplitFields(std::string_view text, std::size_t from, Fields& fields) {
             // lone CR as well, which is then an ordinary byte like any second byte.
             i += i + 1 < size && bytes[i + 1] == '\r' ? 1 : 2;
         } else if (byte == '|' && i + 1 < size && bytes[i + 1] == '|') {
-            fields[count++] = text.substr(fieldStart, i - fieldStart);
+            fields[count++] = std::string_view(bytes + fieldStart, i - fieldStart);
             i += 2;
             fieldStart = i;
             if (count == kUsedFieldCount) {
@@ -74,7 +66,7 @@ SplitLine SplitFields(std::string_view text, std::size_t from, Fields& fields) {
     }
     const std::size_t lineEnd = std::min(i, size);
     // The last piece counts even when empty: a line ending in "||" has an empty last field.
-    fields[count++] = text.substr(fieldStart, lineEnd - fieldStart);
+    fields[count++] = std::string_view(bytes + fieldStart, lineEnd - fieldStart);
     return {count, lineEnd + kLineBreak.size()};
 }
 
@@ -83,8 +75,10 @@ SplitLine SplitFields(std::string_view text, std::size_t from, Fields& fields) {
 SongTextSummary ParseSongText(std::string_view text, SongTable& table) {
     table.Clear();
     // A record's cells never outgrow its line: the eight separators it drops are longer
-    // than the five CR LF it adds. So the text's size bounds the arena.
-    table.Reserve(CountLineBreaks(text) + 1, text.size());
+    // than the five CR LF it adds. So the text's size bounds the arena. The row count is
+    // a guess from a typical line's length; the table grows past it if need be, and gives
+    // back what is left over at the end, both without copying.
+    table.Reserve(text.size() / kTypicalLineBytes + 1, text.size());
 
     SongTextSummary summary;
     Fields fields;

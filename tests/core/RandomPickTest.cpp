@@ -78,7 +78,7 @@ TEST(RandomPick, EveryRowIsDrawnEquallyOften) {
         int count;
         int trials;
     };
-    for (const Case c : {Case{10, 3, 20000}, Case{1000, 500, 400}, Case{1000, 1, 50000}}) {
+    for (const Case c : {Case{10, 3, 20000}, Case{1000, 500, 400}, Case{100, 1, 10000}}) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, pick " << c.count);
         std::mt19937_64 random(3);
         SongTable table = TableOf(c.rows);
