@@ -169,7 +169,8 @@ bool FileExists(const std::wstring& path) {
 }
 
 std::wstring WindowsPath(const char* unixPath) {
-    std::wstring path = L"Z:" + GbkToWide(unixPath);
+    std::wstring path = GbkToWide(unixPath);
+    if (path.starts_with(L"/")) path = L"Z:" + path;
     for (wchar_t& c : path) {
         if (c == L'/') c = L'\\';
     }

@@ -79,7 +79,7 @@ std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
 
-// The Windows form of a path that CMake gave in its Unix form (wine maps / to Z:).
+// The Windows form of a path that CMake may give in its Unix form (wine maps / to Z:).
 std::wstring WindowsPath(const char* unixPath);
 
 }  // namespace qordale::test

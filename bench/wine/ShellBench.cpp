@@ -1,0 +1,129 @@
+// Times the shell's big-list paths under wine with real windows: the song list with a
+// million rows, Browse + Analyze of a million-line file, check-all, a pick of 500,000,
+// the code export of a million checked rows, and the workbook. Run by hand (see README).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "ClickHandlers.h"
+#include "FileIo.h"
+#include "SongFileFixture.h"
+#include "SongFileGenerator.h"
+#include "TextView.h"
+#include "WinText.h"
+#include "WorkbookWriter.h"
+
+namespace qordale {
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    work();
+    QueryPerformanceCounter(&end);
+    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Report(const char* what, double seconds) { std::printf("%-52s %9.1f ms\n", what, seconds * 1000); }
+
+// The benchmark drives the fixture's steps without GoogleTest's runner.
+class Bench : public test::SongFileTest {
+public:
+    void TestBody() override {}
+    using SongFileTest::SetUp;
+    using SongFileTest::TearDown;
+
+    void Run(int lines, int workbookRows) {
+        const GeneratedSongFile file = GenerateSongFile(lines, 42);
+        const std::wstring path = folder.File(L"songs.txt");
+        test::WriteFileBytes(path, file.text);
+        std::printf("song file: %d lines, %.1f MB\n", lines, file.text.size() / 1e6);
+
+        HWND list = Control(超级列表框1);
+        Report("Browse (dialog, read, show the raw text)", Seconds([&] {
+                   Browse(path);
+                   UpdateWindow(window.Window());
+               }));
+        Report("Analyze (parse, fill, first paint)", Seconds([&] {
+                   test::ModalDriver driver([&] { test::DismissMessageBox(window.Window()); });
+                   Analyze();
+                   UpdateWindow(list);
+               }));
+        std::printf("rows: %d\n", window.SongList().GetRowCount());
+        Report("song list: full repaint", Seconds([&] {
+                   InvalidateRect(list, nullptr, FALSE);
+                   UpdateWindow(list);
+               }));
+        Report("song list: scroll to the top and paint", Seconds([&] {
+                   window.SongList().EnsureRowVisible(0);
+                   UpdateWindow(list);
+               }));
+        Report("song list: EnsureRowVisible(500000) and paint", Seconds([&] {
+                   window.SongList().EnsureRowVisible(500000);
+                   UpdateWindow(list);
+               }));
+        Report("check-all on (with repaint)", Seconds([&] {
+                   Click(选择框1);
+                   UpdateWindow(list);
+               }));
+        Report("check-all off (with repaint)", Seconds([&] {
+                   Click(选择框1);
+                   UpdateWindow(list);
+               }));
+        SetWindowTextW(Control(编辑框3), L"500000");
+        Report("random pick of 500,000 (with repaint)", Seconds([&] {
+                   Click(按钮6);
+                   UpdateWindow(list);
+               }));
+        Click(选择框1);  // every row checked for the export
+        const std::wstring codes = folder.File(L"codes.txt");
+        Report("export every row's code (dialog, collect, write)", Seconds([&] {
+                   test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), codes); });
+                   Click(按钮3);
+               }));
+        std::printf("codes file: %zu bytes\n", test::ReadFileBytes(codes).size());
+        Report("  of which collecting and writing alone", Seconds([&] {
+                   CollectCheckedCodesAfresh(window);
+                   WriteFileReplacing(codes, window.Text(编辑框2).Bytes());
+               }));
+
+        if (workbookRows > 0) {
+            const GeneratedSongFile small = GenerateSongFile(workbookRows, 7);
+            test::WriteFileBytes(path, small.text);
+            Browse(path);
+            {
+                test::ModalDriver driver([&] { test::DismissMessageBox(window.Window()); });
+                Analyze();
+            }
+            const std::wstring book = folder.File(L"songs.xlsx");
+            WorkbookOptions options;
+            options.toUtf8 = ConvertGbkToUtf8;
+            const std::string direct = WideToGbk(folder.File(L"direct.xlsx"));
+            Report("workbook written directly, no bar", Seconds([&] {
+                       WriteWorkbook(window.SongList().Table(), direct, options);
+                   }));
+            Report("workbook of the list (write, dialog, move)", Seconds([&] {
+                       test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), book); });
+                       Click(按钮4);
+                   }));
+            std::printf("workbook: %d rows\n", window.SongList().GetRowCount());
+        }
+    }
+};
+
+}  // namespace
+}  // namespace qordale
+
+int wmain(int argc, wchar_t** argv) {
+    const int lines = argc > 1 ? _wtoi(argv[1]) : 1000000;
+    const int workbookRows = argc > 2 ? _wtoi(argv[2]) : 100000;
+    qordale::MainWindow::Register(GetModuleHandleW(nullptr));
+    qordale::Bench bench;
+    bench.SetUp();
+    bench.Run(lines, workbookRows);
+    bench.TearDown();
+    return 0;
+}
