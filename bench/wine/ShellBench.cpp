@@ -53,6 +53,10 @@ public:
                    UpdateWindow(list);
                }));
         std::printf("rows: %d\n", window.SongList().GetRowCount());
+        Report("song list: set the row count and first paint", Seconds([&] {
+                   window.SongList().Refresh();
+                   UpdateWindow(list);
+               }));
         Report("song list: full repaint", Seconds([&] {
                    InvalidateRect(list, nullptr, FALSE);
                    UpdateWindow(list);

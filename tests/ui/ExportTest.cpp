@@ -149,6 +149,24 @@ TEST_F(Export, DetailsOfCheckedRowsGatherInTheDetailBuffer) {
     EXPECT_EQ(window.Text(编辑框4).Bytes(), once + once);
 }
 
+TEST_F(Export, AClickDuringALongWalkCountsForTheRowsNotYetVisited) {
+    SongTable& table = window.SongList().Table();
+    table.Clear();
+    const int rows = 1000000;
+    for (int i = 0; i < rows; ++i) table.AppendRecord({"12345678", "", "", "", ""}, "\r\n");
+    table.SetAllChecked(1);
+    window.SongList().Refresh();
+    // Waiting in the queue when the walk starts, the click runs at the walk's first pause
+    // and clears every row; the walk then finds no more checked rows.
+    SendMessageW(Control(选择框1), BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(Control(选择框1), BM_CLICK, 0, 0);
+    Click(按钮5);
+    const size_t codes = window.Text(编辑框2).Bytes().size() / 10;
+    EXPECT_GT(codes, 0u);
+    EXPECT_LT(codes, static_cast<size_t>(rows));
+    EXPECT_EQ(CheckedCount(), 0);
+}
+
 struct WorkbookRun {
     bool barHiddenAtDialog = false;
     LRESULT barMaximum = -1;
