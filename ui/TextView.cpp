@@ -1,66 +1,77 @@
 #include "TextView.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "GbkCharacters.h"
+#include "GbkDecode.h"
+#include "TextRowLayout.h"
 #include "WinText.h"
 
 namespace qordale {
 
-LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TextView* view = TextView::From(window);
-    switch (message) {
-        case WM_NCCREATE: {
-            view = new TextView(window);
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
-            auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-            if (create->lpszName) view->bytes_ = WideToGbk(create->lpszName);
-            break;
-        }
-        case WM_NCDESTROY:
-            delete view;
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            break;
-        case WM_SETTEXT:
-            view->SetBytes(WideToGbk(reinterpret_cast<const wchar_t*>(lParam)));
-            return TRUE;
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(GbkToWide(view->bytes_).size());
-        case WM_GETTEXT: {
-            std::wstring text = GbkToWide(view->bytes_);
-            if (wParam == 0) return 0;
-            size_t count = std::min<size_t>(text.size(), wParam - 1);
-            auto* out = reinterpret_cast<wchar_t*>(lParam);
-            text.copy(out, count);
-            out[count] = L'\0';
-            return static_cast<LRESULT>(count);
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            RECT client;
-            GetClientRect(window, &client);
-            FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-            HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-            HGDIOBJ old = SelectObject(dc, font);
-            std::wstring text = GbkToWide(view->bytes_.substr(0, 4096));
-            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
-                      DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
-            SelectObject(dc, old);
-            EndPaint(window, &paint);
-            return 0;
-        }
-        case WM_SETFONT:
-            SetPropW(window, L"font", reinterpret_cast<HANDLE>(wParam));
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(GetPropW(window, L"font"));
-        default:
-            break;
+namespace {
+
+constexpr int kTabColumns = 8;
+
+SCROLLINFO ScrollInfo(UINT mask) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    return info;
+}
+
+// An off-screen copy of the client area, shown in one blit so that nothing flickers.
+class BackBuffer {
+  public:
+    BackBuffer(HDC target, int width, int height)
+        : target_(target),
+          width_(width),
+          height_(height),
+          dc_(CreateCompatibleDC(target)),
+          bitmap_(CreateCompatibleBitmap(target, width, height)),
+          old_(SelectObject(dc_, bitmap_)) {}
+    ~BackBuffer() {
+        BitBlt(target_, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+    HDC Dc() const { return dc_; }
+
+  private:
+    HDC target_;
+    int width_;
+    int height_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+}  // namespace
+
+LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        // Set once: under wine every SetWindowLongPtrW is a call to the wine server.
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new TextView(window)));
+    }
+    TextView* view = TextView::From(window);
+    if (!view)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete view;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return view->OnMessage(message, wParam, lParam);
 }
 
 void TextView::Register(HINSTANCE instance) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
+    cls.style = CS_DBLCLKS;
     cls.lpfnWndProc = TextViewProc;
     cls.hInstance = instance;
     cls.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
@@ -68,18 +79,400 @@ void TextView::Register(HINSTANCE instance) {
     RegisterClassExW(&cls);
 }
 
+std::size_t TextView::Clamp(long long value, std::size_t max) {
+    return value < 0 ? 0 : std::min(static_cast<std::size_t>(value), max);
+}
+
 TextView* TextView::From(HWND window) {
     return reinterpret_cast<TextView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (message) {
+        case WM_CREATE: {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetBytes(create->lpszName ? WideToGbk(create->lpszName) : std::string());
+            return 0;
+        }
+        case WM_SETTEXT:
+            SetBytes(lParam ? WideToGbk(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
+            return TRUE;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(std::min<std::size_t>(bytes_.size(), INT_MAX));
+        case WM_GETTEXT:
+            return OnGetText(wParam, reinterpret_cast<wchar_t*>(lParam));
+        case EM_GETLINECOUNT:
+            return static_cast<LRESULT>(lines_.LineCount());
+        case EM_GETFIRSTVISIBLELINE:
+            return static_cast<LRESULT>(topRow_);
+        case WM_COPY:
+            CopySelection();
+            return 0;
+        case WM_SETFONT:
+            OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
+        case WM_SIZE:
+            ScrollTo(static_cast<long long>(topRow_), left_);
+            UpdateScrollBars();
+            return 0;
+        case WM_VSCROLL:
+            OnScroll(SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_HSCROLL:
+            OnScroll(SB_HORZ, LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), false);
+            return 0;
+        case WM_MOUSEHWHEEL:
+            OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), true);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers every pixel
+        case WM_NCPAINT:
+            framePending_ = false;
+            break;
+        case WM_PAINT: {
+            clientPending_ = false;
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window_, &paint);
+            Paint(dc);
+            EndPaint(window_, &paint);
+            return 0;
+        }
+        case WM_ENABLE:
+            Invalidate();
+            return 0;
+        case WM_GETDLGCODE:
+            // The arrows and characters are ours; Tab still moves on through IsDialogMessage.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETFOCUS:
+            focused_ = true;
+            CreateCaret(window_, nullptr, 1, lineHeight_);
+            PlaceCaret();
+            ShowCaret(window_);
+            Invalidate();  // the selection shows while focused
+            return 0;
+        case WM_KILLFOCUS:
+            focused_ = false;
+            StopDragging();
+            DestroyCaret();
+            Invalidate();
+            return 0;
+        case WM_KEYDOWN:
+            OnKeyDown(wParam);
+            return 0;
+        case WM_CHAR:
+            return 0;  // read-only
+        case WM_LBUTTONDOWN:
+            OnButtonDown(point, wParam);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            OnDoubleClick(point);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(point, wParam);
+            return 0;
+        case WM_LBUTTONUP:
+            StopDragging();
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != window_)
+                StopDragging();
+            return 0;
+        case WM_TIMER:
+            OnDragTimer();
+            return 0;
+        case WM_CONTEXTMENU:
+            OnContextMenu(point);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT TextView::OnGetText(std::size_t capacity, wchar_t* out) const {
+    if (capacity == 0 || !out)
+        return 0;
+    // Only the part that fits is converted.
+    const GbkPrefix prefix = MeasureGbkPrefix(bytes_, capacity - 1);
+    DecodeGbk(std::string_view(bytes_).substr(0, prefix.bytes), out);
+    out[prefix.chars] = L'\0';
+    return static_cast<LRESULT>(prefix.chars);
+}
+
 void TextView::SetBytes(std::string bytes) {
     bytes_ = std::move(bytes);
-    InvalidateRect(window_, nullptr, TRUE);
+    lines_.Clear();
+    lines_.Extend(bytes_);
+    topRow_ = 0;
+    left_ = 0;
+    widestRow_ = 0;
+    caret_ = anchor_ = 0;
+    goalX_ = -1;
+    UpdateScrollBars();
+    Invalidate();
+    PlaceCaret();
 }
 
 void TextView::AppendBytes(std::string_view more) {
+    if (more.empty())
+        return;
+    const std::size_t firstChanged = lines_.LineCount() - 1;  // the open last line grows
     bytes_.append(more);
-    InvalidateRect(window_, nullptr, TRUE);
+    lines_.Extend(bytes_);
+    UpdateScrollBars();
+    if (firstChanged < topRow_ + RowsShown())
+        Invalidate();
+}
+
+HFONT TextView::Font() const {
+    return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void TextView::OnSetFont(HFONT font, bool redraw) {
+    font_ = font;
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, Font());
+    TEXTMETRICW metrics;
+    if (GetTextMetricsW(dc, &metrics)) {
+        lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
+        charWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
+        tabWidth_ = kTabColumns * charWidth_;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    widestRow_ = 0;
+    if (focused_) {
+        CreateCaret(window_, nullptr, 1, lineHeight_);
+        ShowCaret(window_);
+    }
+    ScrollTo(static_cast<long long>(topRow_), left_);
+    UpdateScrollBars();
+    PlaceCaret();
+    if (redraw)
+        Invalidate();
+}
+
+int TextView::ClientWidth() const {
+    RECT client;
+    GetClientRect(window_, &client);
+    return client.right;
+}
+
+int TextView::ClientHeight() const {
+    RECT client;
+    GetClientRect(window_, &client);
+    return client.bottom;
+}
+
+std::size_t TextView::PageRows() const {
+    return static_cast<std::size_t>(std::max(1, ClientHeight() / lineHeight_));
+}
+
+std::size_t TextView::RowsShown() const {
+    return PageRows() + 1;
+}  // the last may be cut
+
+std::size_t TextView::MaxTopRow() const {
+    const std::size_t rows = lines_.LineCount();
+    return rows > PageRows() ? rows - PageRows() : 0;
+}
+
+// A cheap estimate (the longest line in bytes, each byte an average character wide: a
+// double-byte character is about twice as wide), widened by any line drawn wider.
+int TextView::ContentWidth() const {
+    const long long estimate = static_cast<long long>(lines_.LongestLine()) * charWidth_;
+    const long long widest = std::max<long long>(estimate, widestRow_);
+    return static_cast<int>(std::min<long long>(widest + 2 * kTextLeft, INT_MAX / 2));
+}
+
+int TextView::MaxLeft() const {
+    return std::max(0, ContentWidth() - ClientWidth());
+}
+
+// Under wine a repaint request is a call to the wine server (about 25 us), so one is made
+// only when none is pending: a burst of appends costs one, not one each.
+void TextView::Invalidate(bool frame) {
+    if (frame && !framePending_) {
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        framePending_ = clientPending_ = true;
+    } else if (!clientPending_) {
+        InvalidateRect(window_, nullptr, FALSE);
+        clientPending_ = true;
+    }
+}
+
+// The ranges are 32-bit: nMax and the SIF_TRACKPOS of a drag cover more than 65535 lines.
+// SIF_DISABLENOSCROLL keeps both bars in place, so the client area never changes size
+// because of the text. Under wine, SetScrollInfo with redraw costs about 4 ms (it draws the
+// bar at once), so the bars are set without and drawn with the next paint of the frame.
+void TextView::UpdateScrollBars() {
+    SCROLLINFO vertical = ScrollInfo(SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
+    vertical.nMax = static_cast<int>(std::min<std::size_t>(lines_.LineCount() - 1, INT_MAX));
+    vertical.nPage = static_cast<UINT>(PageRows());
+    vertical.nPos = static_cast<int>(topRow_);
+    SetScrollInfo(window_, SB_VERT, &vertical, FALSE);
+
+    SCROLLINFO horizontal = ScrollInfo(SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
+    horizontal.nMax = ContentWidth() - 1;
+    horizontal.nPage = static_cast<UINT>(std::max(0, ClientWidth()));
+    horizontal.nPos = left_;
+    SetScrollInfo(window_, SB_HORZ, &horizontal, FALSE);
+    Invalidate(true);
+}
+
+void TextView::ScrollTo(long long topRow, long long left) {
+    const std::size_t top = Clamp(topRow, MaxTopRow());
+    const int x = static_cast<int>(std::clamp<long long>(left, 0, MaxLeft()));
+    if (top == topRow_ && x == left_)
+        return;
+    if (top != topRow_) {
+        topRow_ = top;
+        SCROLLINFO position = ScrollInfo(SIF_POS);
+        position.nPos = static_cast<int>(top);
+        SetScrollInfo(window_, SB_VERT, &position, FALSE);
+    }
+    if (x != left_) {
+        left_ = x;
+        SCROLLINFO position = ScrollInfo(SIF_POS);
+        position.nPos = x;
+        SetScrollInfo(window_, SB_HORZ, &position, FALSE);
+    }
+    Invalidate(true);
+    PlaceCaret();
+}
+
+void TextView::OnScroll(int bar, int request) {
+    const bool vertical = bar == SB_VERT;
+    const long long now = vertical ? static_cast<long long>(topRow_) : left_;
+    const long long line = vertical ? 1 : charWidth_;
+    const long long page = vertical ? static_cast<long long>(PageRows()) : ClientWidth();
+    long long target = now;
+    switch (request) {
+        case SB_LINEUP:
+            target = now - line;
+            break;
+        case SB_LINEDOWN:
+            target = now + line;
+            break;
+        case SB_PAGEUP:
+            target = now - page;
+            break;
+        case SB_PAGEDOWN:
+            target = now + page;
+            break;
+        case SB_TOP:
+            target = 0;
+            break;
+        case SB_BOTTOM:
+            target = LLONG_MAX / 2;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            // The message's own position is 16 bits; the track position is the whole of it.
+            SCROLLINFO track = ScrollInfo(SIF_TRACKPOS);
+            GetScrollInfo(window_, bar, &track);
+            target = track.nTrackPos;
+            break;
+        }
+        default:
+            return;
+    }
+    if (vertical) {
+        ScrollTo(target, left_);
+    } else {
+        ScrollTo(static_cast<long long>(topRow_), target);
+    }
+}
+
+void TextView::OnMouseWheel(int delta, bool horizontal) {
+    wheelDelta_ += delta;
+    const int notches = wheelDelta_ / WHEEL_DELTA;
+    wheelDelta_ -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    if (horizontal) {
+        ScrollTo(static_cast<long long>(topRow_), left_ + 4LL * notches * charWidth_);
+        return;
+    }
+    UINT linesPerNotch = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
+    const long long rows = linesPerNotch == WHEEL_PAGESCROLL
+                               ? static_cast<long long>(PageRows())
+                               : static_cast<long long>(linesPerNotch);
+    ScrollTo(static_cast<long long>(topRow_) - notches * rows, left_);
+}
+
+void TextView::Paint(HDC target) {
+    const int width = ClientWidth();
+    const int height = ClientHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    const int widestBefore = widestRow_;
+    {
+        BackBuffer buffer(target, width, height);
+        HDC dc = buffer.Dc();
+        const RECT client{0, 0, width, height};
+        FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+        HGDIOBJ oldFont = SelectObject(dc, Font());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(IsWindowEnabled(window_) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        for (std::size_t i = 0; i < RowsShown() && topRow_ + i < lines_.LineCount(); ++i) {
+            DrawRow(dc, topRow_ + i, static_cast<int>(i) * lineHeight_, width);
+        }
+        SelectObject(dc, oldFont);
+    }
+    if (widestRow_ > widestBefore)
+        UpdateScrollBars();
+}
+
+void TextView::DrawRow(HDC dc, std::size_t row, int y, int width) {
+    const LineRange line = lines_.Line(row);
+    const TextRow layout = LayOutLine(dc, row);
+    widestRow_ = std::max(widestRow_, layout.Width());
+    const int x = kTextLeft - left_;
+    const RECT band{0, y, width, y + lineHeight_};
+    const UINT count = static_cast<UINT>(layout.CharCount());
+    ExtTextOutW(dc, x, y, ETO_CLIPPED, &band, layout.glyphs.data(), count, layout.advances.data());
+
+    // The selection, drawn over the row in the highlight colours, while the view has the
+    // focus (as an edit box hides it otherwise).
+    const std::size_t from = SelectionBegin();
+    const std::size_t to = SelectionEnd();
+    const std::size_t rowEnd = line.end + (line.endsWithBreak ? 2 : 0);
+    if (!focused_ || from == to || from >= rowEnd || to <= line.begin)
+        return;
+    const std::size_t first = layout.BoundaryAtByte(std::max(from, line.begin) - line.begin);
+    const std::size_t last = layout.BoundaryAtByte(std::min(to, line.end) - line.begin);
+    RECT mark{x + layout.lefts[first], y, x + layout.lefts[last], y + lineHeight_};
+    if (line.endsWithBreak && to > line.end)
+        mark.right += charWidth_;  // the line break
+    const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    ExtTextOutW(dc, x, y, ETO_CLIPPED | ETO_OPAQUE, &mark, layout.glyphs.data(), count,
+                layout.advances.data());
+    SetBkColor(dc, oldBack);
+    SetTextColor(dc, oldText);
+}
+
+TextRow TextView::LayOutLine(HDC dc, std::size_t row) const {
+    const LineRange line = lines_.Line(row);
+    return LayOutRow(dc, std::string_view(bytes_).substr(line.begin, line.end - line.begin),
+                     tabWidth_);
+}
+
+TextRow TextView::LayOutLine(std::size_t row) const {
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, Font());
+    TextRow layout = LayOutLine(dc, row);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return layout;
 }
 
 }  // namespace qordale

@@ -2,33 +2,112 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "LineIndex.h"
+
 namespace qordale {
+
+struct TextRow;
 
 inline constexpr wchar_t kTextViewClass[] = L"QordaleTextView";
 
 // A read-only view of GBK text of any size. An EDIT control needs about 0.3 s per MB to
-// take a text (and freezes meanwhile), so this keeps the bytes as loaded, indexes the
-// line ends once and converts only the lines it draws. It answers WM_SETTEXT, WM_GETTEXT
-// and WM_GETTEXTLENGTH as an edit box does.
+// take a text (and freezes meanwhile), so this keeps the bytes as given, indexes the line
+// ends once (appended bytes only, as they come) and converts only the lines it draws.
+// The user scrolls, selects with the mouse and the keyboard, and copies, as in a read-only
+// edit box. It answers WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH (an upper bound, as an edit
+// box may give), WM_COPY, EM_GETLINECOUNT and EM_GETFIRSTVISIBLELINE as an edit box does.
 class TextView {
-public:
+  public:
     static void Register(HINSTANCE instance);
     static TextView* From(HWND window);
 
     const std::string& Bytes() const { return bytes_; }
     void SetBytes(std::string bytes);
+    // Cheap enough to call for every few rows of a long walk: indexes only the new bytes and
+    // repaints later, and only when the change can be seen.
     void AppendBytes(std::string_view more);
     void Clear() { SetBytes({}); }
 
-private:
+  private:
     friend LRESULT CALLBACK TextViewProc(HWND, UINT, WPARAM, LPARAM);
+    static constexpr int kTextLeft = 2;  // between the border and the text, as in an edit box
+
     explicit TextView(HWND window) : window_(window) {}
+    static std::size_t Clamp(long long value, std::size_t max);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Text messages.
+    LRESULT OnGetText(std::size_t capacity, wchar_t* out) const;
+
+    // Geometry and scrolling.
+    HFONT Font() const;
+    void OnSetFont(HFONT font, bool redraw);
+    int ClientWidth() const;
+    int ClientHeight() const;
+    std::size_t PageRows() const;
+    std::size_t RowsShown() const;
+    std::size_t MaxTopRow() const;
+    int ContentWidth() const;
+    int MaxLeft() const;
+    void Invalidate(bool frame = false);
+    void UpdateScrollBars();
+    void ScrollTo(long long topRow, long long left);
+    void OnScroll(int bar, int request);
+    void OnMouseWheel(int delta, bool horizontal);
+
+    // Drawing.
+    void Paint(HDC target);
+    void DrawRow(HDC dc, std::size_t row, int y, int width);
+    TextRow LayOutLine(HDC dc, std::size_t row) const;
+    TextRow LayOutLine(std::size_t row) const;  // in a DC of its own
+
+    // Caret and selection (TextViewInput.cpp).
+    std::size_t SelectionBegin() const { return caret_ < anchor_ ? caret_ : anchor_; }
+    std::size_t SelectionEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
+    void MoveCaret(std::size_t offset, bool extend, bool keepGoal = false);
+    void MoveVertically(long long rows, bool extend);
+    std::size_t NextPosition(std::size_t offset) const;
+    std::size_t PreviousPosition(std::size_t offset) const;
+    int XOf(std::size_t offset) const;
+    std::size_t OffsetAt(POINT point) const;
+    std::size_t OffsetInRow(std::size_t row, int x) const;
+    void EnsureCaretVisible();
+    void PlaceCaret() const;
+    void OnKeyDown(WPARAM key);
+    void OnButtonDown(POINT point, WPARAM keys);
+    void OnMouseMove(POINT point, WPARAM keys);
+    void OnDoubleClick(POINT point);
+    void OnDragTimer();
+    void StopDragging();
+    void OnContextMenu(POINT screen);
+    void SelectAll();
+    void CopySelection() const;
 
     HWND window_;
     std::string bytes_;
+    LineIndex lines_;
+
+    HFONT font_ = nullptr;
+    int lineHeight_ = 16;
+    int charWidth_ = 8;
+    int tabWidth_ = 64;
+    int widestRow_ = 0;  // widest line drawn so far, which the estimate may have missed
+
+    std::size_t topRow_ = 0;
+    int left_ = 0;  // pixels scrolled to the right
+    int wheelDelta_ = 0;
+    bool clientPending_ = false;  // a repaint has been asked for and has not come yet
+    bool framePending_ = false;   // the same for the frame with its scroll bars
+
+    std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;  // the other end of the selection
+    int goalX_ = -1;          // the x that Up and Down keep, once one of them is pressed
+    bool focused_ = false;
+    bool dragging_ = false;
 };
 
 }  // namespace qordale

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "TextView.h"
+
+namespace qordale::test {
+
+// A text view alone in a top-level popup, in the program's font, with the focus.
+class TextViewWindow {
+  public:
+    TextViewWindow(int width = 300, int height = 200);
+    ~TextViewWindow();
+    TextViewWindow(const TextViewWindow&) = delete;
+    TextViewWindow& operator=(const TextViewWindow&) = delete;
+
+    HWND Window() const { return window_; }
+    TextView& View() const { return *TextView::From(window_); }
+    int LineHeight() const { return lineHeight_; }
+
+  private:
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    bool ownsFont_ = false;
+    int lineHeight_ = 0;
+};
+
+// A key press as the window receives it, with Ctrl and Shift held as asked (the key state
+// that GetKeyState reads is set for the duration).
+enum Modifier : unsigned { kNoModifier = 0, kControl = 1, kShift = 2 };
+void PressKey(HWND window, UINT key, unsigned modifiers = kNoModifier);
+
+void Click(HWND window, POINT point, WPARAM keys = 0);
+void Drag(HWND window, POINT from, POINT to);
+
+std::wstring WindowText(HWND window, std::size_t capacity);
+std::wstring ClipboardText();
+void EmptyTheClipboard();
+SCROLLINFO VerticalScroll(HWND window);
+LRESULT FirstVisibleLine(HWND window);
+
+// The client area as painted on the screen, one COLORREF a pixel, row by row.
+struct Capture {
+    int width;
+    int height;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // Whether any pixel of rows [top, bottom) has `colour` (or, with `other`, differs from it).
+    bool BandHas(int top, int bottom, COLORREF colour, bool other = false) const;
+};
+Capture CaptureClient(HWND window);
+
+}  // namespace qordale::test

@@ -1,0 +1,283 @@
+#include <algorithm>
+#include <string>
+
+#include "Clipboard.h"
+#include "GbkCharacters.h"
+#include "TextRowLayout.h"
+#include "TextView.h"
+#include "WinText.h"
+
+// The caret, the selection, the keys and the mouse of the text view.
+namespace qordale {
+
+namespace {
+
+constexpr UINT_PTR kDragTimer = 1;
+constexpr UINT kDragInterval = 50;  // ms between scroll steps while a drag is held outside
+constexpr UINT kCommandCopy = 1;
+constexpr UINT kCommandSelectAll = 2;
+
+bool KeyDown(int key) {
+    return GetKeyState(key) < 0;
+}
+
+std::wstring CopyFailure(ClipboardResult result) {
+    switch (result) {
+        case ClipboardResult::OutOfMemory:
+            return L"选中的文字太多，内存不足，无法复制。";
+        case ClipboardResult::Busy:
+            return L"剪贴板正被其他程序占用，无法复制。请稍后再试。";
+        case ClipboardResult::Refused:
+        case ClipboardResult::Copied:
+            break;
+    }
+    return L"系统没有接受复制到剪贴板的文字。请稍后再试。";
+}
+
+}  // namespace
+
+void TextView::MoveCaret(std::size_t offset, bool extend, bool keepGoal) {
+    caret_ = offset;
+    if (!extend)
+        anchor_ = offset;
+    if (!keepGoal)
+        goalX_ = -1;
+    EnsureCaretVisible();
+    Invalidate();
+    PlaceCaret();
+}
+
+// Moves by whole characters, and over a CR LF in one step.
+std::size_t TextView::NextPosition(std::size_t offset) const {
+    const LineRange line = lines_.Line(lines_.LineOf(offset));
+    if (offset < line.end) {
+        return offset + GbkCharLength(std::string_view(bytes_).substr(0, line.end), offset);
+    }
+    return line.endsWithBreak ? line.end + 2 : offset;
+}
+
+std::size_t TextView::PreviousPosition(std::size_t offset) const {
+    std::size_t row = lines_.LineOf(offset);
+    if (offset == lines_.Line(row).begin) {
+        if (row == 0)
+            return offset;
+        const LineRange before = lines_.Line(--row);
+        if (before.endsWithBreak)
+            return before.end;
+    }
+    // GBK is read from a line's start: a trail byte may look like a lead.
+    const LineRange line = lines_.Line(row);
+    const std::string_view text = std::string_view(bytes_).substr(0, line.end);
+    std::size_t at = line.begin;
+    while (at + GbkCharLength(text, at) < offset) at += GbkCharLength(text, at);
+    return at;
+}
+
+int TextView::XOf(std::size_t offset) const {
+    const std::size_t row = lines_.LineOf(offset);
+    const TextRow layout = LayOutLine(row);
+    const std::size_t inLine = std::min(offset, lines_.Line(row).end) - lines_.Line(row).begin;
+    return layout.lefts[layout.BoundaryAtByte(inLine)];
+}
+
+std::size_t TextView::OffsetInRow(std::size_t row, int x) const {
+    const TextRow layout = LayOutLine(row);
+    return lines_.Line(row).begin + layout.starts[layout.BoundaryNearest(x)];
+}
+
+std::size_t TextView::OffsetAt(POINT point) const {
+    const long long rowsDown =
+        point.y >= 0 ? point.y / lineHeight_ : -((lineHeight_ - 1 - point.y) / lineHeight_);
+    const std::size_t row =
+        Clamp(static_cast<long long>(topRow_) + rowsDown, lines_.LineCount() - 1);
+    return OffsetInRow(row, point.x - kTextLeft + left_);
+}
+
+void TextView::EnsureCaretVisible() {
+    const std::size_t row = lines_.LineOf(caret_);
+    long long top = static_cast<long long>(topRow_);
+    if (row < topRow_) {
+        top = static_cast<long long>(row);
+    } else if (row >= topRow_ + PageRows()) {
+        top = static_cast<long long>(row - PageRows() + 1);
+    }
+    // Sideways in steps of a quarter of the width, as an edit box does.
+    const int x = XOf(caret_) + kTextLeft;
+    const int width = ClientWidth();
+    long long left = left_;
+    if (x < left_ + kTextLeft) {
+        left = x - kTextLeft - width / 4;
+    } else if (x >= left_ + width - kTextLeft) {
+        left = x - width + width / 4;
+    }
+    ScrollTo(top, left);
+}
+
+void TextView::PlaceCaret() const {
+    if (!focused_)
+        return;
+    const std::size_t row = lines_.LineOf(caret_);
+    const bool shown = row >= topRow_ && row < topRow_ + RowsShown();
+    const int y = shown ? static_cast<int>(row - topRow_) * lineHeight_ : -2 * lineHeight_;
+    SetCaretPos(kTextLeft - left_ + XOf(caret_), y);
+}
+
+void TextView::MoveVertically(long long rows, bool extend) {
+    if (goalX_ < 0)
+        goalX_ = XOf(caret_);
+    const long long row = static_cast<long long>(lines_.LineOf(caret_)) + rows;
+    MoveCaret(OffsetInRow(Clamp(row, lines_.LineCount() - 1), goalX_), extend, true);
+}
+
+void TextView::OnKeyDown(WPARAM key) {
+    const bool shift = KeyDown(VK_SHIFT);
+    const bool control = KeyDown(VK_CONTROL);
+    const LineRange line = lines_.Line(lines_.LineOf(caret_));
+    const bool collapse = !shift && caret_ != anchor_;
+    const long long page = static_cast<long long>(PageRows());
+    switch (key) {
+        case 'A':
+            if (control)
+                SelectAll();
+            break;
+        case 'C':
+        case VK_INSERT:
+            if (control)
+                CopySelection();
+            break;
+        case VK_LEFT:
+            MoveCaret(collapse ? SelectionBegin() : PreviousPosition(caret_), shift);
+            break;
+        case VK_RIGHT:
+            MoveCaret(collapse ? SelectionEnd() : NextPosition(caret_), shift);
+            break;
+        case VK_UP:
+            MoveVertically(-1, shift);
+            break;
+        case VK_DOWN:
+            MoveVertically(1, shift);
+            break;
+        case VK_PRIOR:
+            ScrollTo(static_cast<long long>(topRow_) - page, left_);
+            MoveVertically(-page, shift);
+            break;
+        case VK_NEXT:
+            ScrollTo(static_cast<long long>(topRow_) + page, left_);
+            MoveVertically(page, shift);
+            break;
+        case VK_HOME:
+            MoveCaret(control ? 0 : line.begin, shift);
+            break;
+        case VK_END:
+            MoveCaret(control ? bytes_.size() : line.end, shift);
+            break;
+        default:
+            break;
+    }
+}
+
+void TextView::OnButtonDown(POINT point, WPARAM keys) {
+    if (GetFocus() != window_)
+        SetFocus(window_);
+    MoveCaret(OffsetAt(point), (keys & MK_SHIFT) != 0);
+    dragging_ = true;
+    SetCapture(window_);
+    SetTimer(window_, kDragTimer, kDragInterval, nullptr);
+}
+
+void TextView::OnMouseMove(POINT point, WPARAM keys) {
+    if (!dragging_ || !(keys & MK_LBUTTON))
+        return;
+    const std::size_t at = OffsetAt(point);
+    if (at != caret_)
+        MoveCaret(at, true);
+}
+
+// Held outside the view, a drag keeps scrolling towards the mouse.
+void TextView::OnDragTimer() {
+    if (!dragging_)
+        return;
+    POINT point;
+    GetCursorPos(&point);
+    ScreenToClient(window_, &point);
+    RECT client;
+    GetClientRect(window_, &client);
+    if (PtInRect(&client, point))
+        return;
+    const std::size_t at = OffsetAt(point);
+    if (at != caret_)
+        MoveCaret(at, true);
+}
+
+void TextView::StopDragging() {
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    KillTimer(window_, kDragTimer);
+    if (GetCapture() == window_)
+        ReleaseCapture();
+}
+
+// The word under the mouse: a run of characters that are all blanks or all not.
+void TextView::OnDoubleClick(POINT point) {
+    const std::size_t row = lines_.LineOf(OffsetAt(point));
+    const TextRow layout = LayOutLine(row);
+    if (layout.CharCount() == 0)
+        return;
+    const std::size_t hit = layout.CharAt(point.x - kTextLeft + left_);
+    auto blank = [&](std::size_t i) { return layout.glyphs[i] == L' '; };
+    std::size_t first = hit;
+    while (first > 0 && blank(first - 1) == blank(hit)) --first;
+    std::size_t last = hit + 1;
+    while (last < layout.CharCount() && blank(last) == blank(hit)) ++last;
+    const std::size_t begin = lines_.Line(row).begin;
+    anchor_ = begin + layout.starts[first];
+    MoveCaret(begin + layout.starts[last], true);
+}
+
+void TextView::OnContextMenu(POINT screen) {
+    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: at the caret
+        const long long rowsDown =
+            static_cast<long long>(lines_.LineOf(caret_)) - static_cast<long long>(topRow_);
+        const int y = static_cast<int>(std::clamp<long long>(rowsDown + 1, 0, RowsShown()));
+        screen = {kTextLeft - left_ + XOf(caret_), y * lineHeight_};
+        ClientToScreen(window_, &screen);
+    }
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    AppendMenuW(menu, MF_STRING | (caret_ == anchor_ ? MF_GRAYED : 0), kCommandCopy,
+                L"复制(&C)\tCtrl+C");
+    AppendMenuW(menu, MF_STRING | (bytes_.empty() ? MF_GRAYED : 0), kCommandSelectAll,
+                L"全选(&A)\tCtrl+A");
+    const UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                          screen.x, screen.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (command == kCommandCopy)
+        CopySelection();
+    if (command == kCommandSelectAll)
+        SelectAll();
+}
+
+void TextView::SelectAll() {
+    anchor_ = 0;
+    caret_ = bytes_.size();
+    goalX_ = -1;
+    Invalidate();
+    PlaceCaret();
+}
+
+void TextView::CopySelection() const {
+    if (caret_ == anchor_)
+        return;
+    const std::string_view selected =
+        std::string_view(bytes_).substr(SelectionBegin(), SelectionEnd() - SelectionBegin());
+    const ClipboardResult result = CopyGbkToClipboard(window_, selected);
+    if (result == ClipboardResult::Copied)
+        return;
+    HWND owner = GetAncestor(window_, GA_ROOT);
+    const std::wstring caption = GetWindowTextWide(owner);
+    MessageBoxW(owner, CopyFailure(result).c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace qordale
