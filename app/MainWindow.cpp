@@ -7,6 +7,7 @@
 #include "EntropySeed.h"
 #include "GradientBar.h"
 #include "WinText.h"
+#include "WindowClass.h"
 
 namespace qordale {
 
@@ -34,18 +35,10 @@ void MainWindow::Register(HINSTANCE instance) {
     RegisterGradientBar(instance);
     RegisterAboutWindow(instance);
 
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = Proc;
-    cls.hInstance = instance;
-    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(129));
-    cls.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(129), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON),
-                                                GetSystemMetrics(SM_CYSMICON), 0));
-    cls.lpszClassName = kMainClass;
-    RegisterClassExW(&cls);
+    RegisterWindowClass(instance, {.name = kMainClass,
+                                   .procedure = Proc,
+                                   .dialogBackground = true,
+                                   .programIcon = true});
 }
 
 MainWindow::~MainWindow() {

@@ -3,6 +3,7 @@
 #include "AboutLayout.h"
 #include "JpegPicture.h"
 #include "UiFont.h"
+#include "WindowClass.h"
 
 namespace qordale {
 
@@ -71,15 +72,10 @@ LRESULT CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 void RegisterAboutWindow(HINSTANCE instance) {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = AboutProc;
-    cls.hInstance = instance;
-    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(129));
-    cls.lpszClassName = kAboutClass;
-    RegisterClassExW(&cls);
+    RegisterWindowClass(instance, {.name = kAboutClass,
+                                   .procedure = AboutProc,
+                                   .dialogBackground = true,
+                                   .programIcon = true});
 }
 
 void ShowAboutModal(HWND owner) {

@@ -1,5 +1,7 @@
 #include "GradientBar.h"
 
+#include "WindowClass.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -149,15 +151,9 @@ LRESULT CALLBACK GradientBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 void RegisterGradientBar(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = GradientBarProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kGradientBarClass;
-    // A second registration fails with ERROR_CLASS_ALREADY_EXISTS and changes nothing.
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(instance, {.name = kGradientBarClass,
+                                   .procedure = GradientBarProc,
+                                   .style = CS_HREDRAW | CS_VREDRAW});
 }
 
 }  // namespace qordale
