@@ -19,5 +19,12 @@ trap 'rm -rf "$scratch"' EXIT
 cp -r "$root/tests/fuzz/corpus" "$scratch/corpus"
 mkdir -p "$build/fuzz-artifacts"
 
-"$build/tests/fuzz/qordale_parse_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-artifacts/" "$scratch/corpus"
+# libFuzzer reports every new input; keep that in a log and show only how it ended.
+log=$build/fuzz.log
+if ! "$build/tests/fuzz/qordale_parse_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-artifacts/" "$scratch/corpus" >"$log" 2>&1; then
+  tail -n 60 "$log"
+  echo "fuzzing found a fault; the input is in $build/fuzz-artifacts/"
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units)' "$log" || tail -n 3 "$log"
