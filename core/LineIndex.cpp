@@ -21,8 +21,24 @@ void LineIndex::Clear() {
 
 void LineIndex::Extend(std::string_view text) {
     assert(text.size() >= size_);
+    // All or nothing: when memory runs out the index stays as it was, so the text can be
+    // offered again.
+    const std::size_t oldLines = starts_.size();
+    const std::size_t oldContinuations = continuations_.size();
+    const std::size_t oldLongest = longestEnded_;
+    try {
+        IndexFrom(text, size_);
+    } catch (...) {
+        starts_.resize(oldLines);
+        continuations_.resize(oldContinuations);
+        longestEnded_ = oldLongest;
+        throw;
+    }
+    size_ = text.size();
+}
+
+void LineIndex::IndexFrom(std::string_view text, std::size_t from) {
     const char* data = text.data();
-    std::size_t from = size_;
     while (from < text.size()) {
         const void* found = std::memchr(data + from, '\n', text.size() - from);
         if (!found)
@@ -38,7 +54,6 @@ void LineIndex::Extend(std::string_view text) {
     // A CR at the very end may yet pair with an LF, so it stays with the open line.
     const bool endsWithCr = !text.empty() && text.back() == '\r';
     CutLongLine(text, text.size() - (endsWithCr ? 1 : 0));
-    size_ = text.size();
 }
 
 // Cuts the open line into pieces of at most maxLineBytes_ while its text runs past that.

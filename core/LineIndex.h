@@ -43,6 +43,7 @@ class LineIndex {
     std::size_t LongestLine() const;
 
   private:
+    void IndexFrom(std::string_view text, std::size_t from);
     void CutLongLine(std::string_view text, std::size_t contentEnd);
 
     std::size_t maxLineBytes_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "GbkCharacters.h"
 #include "GbkDecode.h"
@@ -54,8 +55,11 @@ class BackBuffer {
 
 LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        auto* created = new (std::nothrow) TextView(window);
+        if (!created)
+            return FALSE;  // CreateWindowExW then returns NULL
         // Set once: under wine every SetWindowLongPtrW is a call to the wine server.
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new TextView(window)));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
     TextView* view = TextView::From(window);
     if (!view)
@@ -65,7 +69,13 @@ LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         delete view;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return view->OnMessage(message, wParam, lParam);
+    // No exception may unwind through the window procedure. Running out of memory (a huge
+    // WM_SETTEXT) fails the one message, as an edit box does, and leaves the view whole.
+    try {
+        return view->OnMessage(message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 void TextView::Register(HINSTANCE instance) {
@@ -117,6 +127,7 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             ScrollTo(static_cast<long long>(topRow_), left_);
             UpdateScrollBars();
+            Invalidate();
             return 0;
         case WM_VSCROLL:
             OnScroll(SB_VERT, LOWORD(wParam));
@@ -135,14 +146,9 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCPAINT:
             framePending_ = false;
             break;
-        case WM_PAINT: {
-            clientPending_ = false;
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window_, &paint);
-            Paint(dc);
-            EndPaint(window_, &paint);
+        case WM_PAINT:
+            OnPaint();
             return 0;
-        }
         case WM_ENABLE:
             Invalidate();
             return 0;
@@ -208,7 +214,18 @@ LRESULT TextView::OnGetText(std::size_t capacity, wchar_t* out) const {
 void TextView::SetBytes(std::string bytes) {
     bytes_ = std::move(bytes);
     lines_.Clear();
-    lines_.Extend(bytes_);
+    try {
+        lines_.Extend(bytes_);
+    } catch (...) {
+        bytes_.clear();  // an empty view rather than a text without its line index
+        lines_.Clear();
+        ResetView();
+        throw;
+    }
+    ResetView();
+}
+
+void TextView::ResetView() {
     topRow_ = 0;
     left_ = 0;
     widestRow_ = 0;
@@ -223,8 +240,14 @@ void TextView::AppendBytes(std::string_view more) {
     if (more.empty())
         return;
     const std::size_t firstChanged = lines_.LineCount() - 1;  // the open last line grows
+    const std::size_t oldSize = bytes_.size();
     bytes_.append(more);
-    lines_.Extend(bytes_);
+    try {
+        lines_.Extend(bytes_);
+    } catch (...) {
+        bytes_.resize(oldSize);  // the text as it was, with its index
+        throw;
+    }
     UpdateScrollBars();
     if (firstChanged < topRow_ + RowsShown())
         Invalidate();
@@ -274,9 +297,10 @@ std::size_t TextView::PageRows() const {
     return static_cast<std::size_t>(std::max(1, ClientHeight() / lineHeight_));
 }
 
+// The page and the line cut off at the bottom.
 std::size_t TextView::RowsShown() const {
     return PageRows() + 1;
-}  // the last may be cut
+}
 
 std::size_t TextView::MaxTopRow() const {
     const std::size_t rows = lines_.LineCount();
@@ -297,14 +321,30 @@ int TextView::MaxLeft() const {
 
 // Under wine a repaint request is a call to the wine server (about 25 us), so one is made
 // only when none is pending: a burst of appends costs one, not one each.
-void TextView::Invalidate(bool frame) {
-    if (frame && !framePending_) {
-        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-        framePending_ = clientPending_ = true;
-    } else if (!clientPending_) {
-        InvalidateRect(window_, nullptr, FALSE);
-        clientPending_ = true;
-    }
+void TextView::Invalidate() {
+    if (clientPending_)
+        return;
+    InvalidateRect(window_, nullptr, FALSE);
+    clientPending_ = true;
+}
+
+// The frame alone, for the scroll bars: an append that changes their range but nothing in
+// view must not repaint the text.
+void TextView::InvalidateFrame() {
+    if (framePending_)
+        return;
+    RECT outer;
+    GetWindowRect(window_, &outer);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&outer), 2);
+    RECT client;
+    GetClientRect(window_, &client);
+    HRGN frame = CreateRectRgnIndirect(&outer);
+    HRGN inside = CreateRectRgnIndirect(&client);
+    CombineRgn(frame, frame, inside, RGN_DIFF);
+    RedrawWindow(window_, nullptr, frame, RDW_INVALIDATE | RDW_FRAME);
+    DeleteObject(inside);
+    DeleteObject(frame);
+    framePending_ = true;
 }
 
 // The ranges are 32-bit: nMax and the SIF_TRACKPOS of a drag cover more than 65535 lines.
@@ -323,7 +363,7 @@ void TextView::UpdateScrollBars() {
     horizontal.nPage = static_cast<UINT>(std::max(0, ClientWidth()));
     horizontal.nPos = left_;
     SetScrollInfo(window_, SB_HORZ, &horizontal, FALSE);
-    Invalidate(true);
+    InvalidateFrame();
 }
 
 void TextView::ScrollTo(long long topRow, long long left) {
@@ -343,7 +383,8 @@ void TextView::ScrollTo(long long topRow, long long left) {
         position.nPos = x;
         SetScrollInfo(window_, SB_HORZ, &position, FALSE);
     }
-    Invalidate(true);
+    InvalidateFrame();
+    Invalidate();
     PlaceCaret();
 }
 
@@ -406,6 +447,18 @@ void TextView::OnMouseWheel(int delta, bool horizontal) {
                                ? static_cast<long long>(PageRows())
                                : static_cast<long long>(linesPerNotch);
     ScrollTo(static_cast<long long>(topRow_) - notches * rows, left_);
+}
+
+void TextView::OnPaint() {
+    clientPending_ = false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    try {
+        Paint(dc);
+    } catch (const std::bad_alloc&) {
+        // What was drawn stays; EndPaint must still run, or the paints never stop.
+    }
+    EndPaint(window_, &paint);
 }
 
 void TextView::Paint(HDC target) {

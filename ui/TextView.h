@@ -26,6 +26,8 @@ class TextView {
     static TextView* From(HWND window);
 
     const std::string& Bytes() const { return bytes_; }
+    // Both throw std::bad_alloc when memory runs out, leaving the view consistent: empty
+    // after SetBytes, as it was after AppendBytes.
     void SetBytes(std::string bytes);
     // Cheap enough to call for every few rows of a long walk: indexes only the new bytes and
     // repaints later, and only when the change can be seen.
@@ -40,6 +42,8 @@ class TextView {
     static std::size_t Clamp(long long value, std::size_t max);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    void ResetView();
+
     // Text messages.
     LRESULT OnGetText(std::size_t capacity, wchar_t* out) const;
 
@@ -53,13 +57,15 @@ class TextView {
     std::size_t MaxTopRow() const;
     int ContentWidth() const;
     int MaxLeft() const;
-    void Invalidate(bool frame = false);
+    void Invalidate();
+    void InvalidateFrame();
     void UpdateScrollBars();
     void ScrollTo(long long topRow, long long left);
     void OnScroll(int bar, int request);
     void OnMouseWheel(int delta, bool horizontal);
 
     // Drawing.
+    void OnPaint();
     void Paint(HDC target);
     void DrawRow(HDC dc, std::size_t row, int y, int width);
     TextRow LayOutLine(HDC dc, std::size_t row) const;

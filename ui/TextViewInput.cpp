@@ -117,9 +117,11 @@ void TextView::PlaceCaret() const {
     if (!focused_)
         return;
     const std::size_t row = lines_.LineOf(caret_);
-    const bool shown = row >= topRow_ && row < topRow_ + RowsShown();
-    const int y = shown ? static_cast<int>(row - topRow_) * lineHeight_ : -2 * lineHeight_;
-    SetCaretPos(kTextLeft - left_ + XOf(caret_), y);
+    if (row < topRow_ || row >= topRow_ + RowsShown()) {
+        SetCaretPos(0, -2 * lineHeight_);  // out of sight, as the line it is on
+        return;
+    }
+    SetCaretPos(kTextLeft - left_ + XOf(caret_), static_cast<int>(row - topRow_) * lineHeight_);
 }
 
 void TextView::MoveVertically(long long rows, bool extend) {

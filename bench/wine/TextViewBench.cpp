@@ -94,13 +94,13 @@ void Run(int lines) {
                                                      UpdateWindow(shown);
                                                  }
                                              }) / kSteps);
-    Report("scroll bar to the middle and paint", Milliseconds([&] {
-               SendMessageW(shown, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
-               for (int i = 0; i < lines / 2 / 18; ++i) {
+    Report("scroll bar page down and paint, each of 200",
+           Milliseconds([&] {
+               for (int i = 0; i < kSteps; ++i) {
                    SendMessageW(shown, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+                   UpdateWindow(shown);
                }
-               UpdateWindow(shown);
-           }));
+           }) / kSteps);
     Report("WM_GETTEXT of the whole text", Milliseconds([&] {
                const std::wstring whole = GetWindowTextWide(shown);
                if (whole.size() < static_cast<std::size_t>(lines))
@@ -111,6 +111,21 @@ void Run(int lines) {
                test::PressKey(shown, 'C', test::kControl);
            }));
     test::EmptyTheClipboard();
+
+    // A file whose lines end in lone LFs is one line to an edit box; the view cuts it into
+    // pieces it can draw.
+    text = HundredMegabytes(lines);
+    for (std::size_t at = 99; at < text.size(); at += 100) text[at - 1] = 'x';
+    Report("lone-LF text: SetBytes and first paint", Milliseconds([&] {
+               view.SetBytes(std::move(text));
+               UpdateWindow(shown);
+           }));
+    std::printf("lines shown: %ld\n",
+                static_cast<long>(SendMessageW(shown, EM_GETLINECOUNT, 0, 0)));
+    Report("lone-LF text: Ctrl+End and paint", Milliseconds([&] {
+               test::PressKey(shown, VK_END, test::kControl);
+               UpdateWindow(shown);
+           }));
 
     view.Clear();
     UpdateWindow(shown);

@@ -114,15 +114,14 @@ bool Capture::BandHas(int top, int bottom, COLORREF colour, bool other) const {
     return false;
 }
 
-// Read back from the window's own surface, so this is what WM_PAINT drew.
-Capture CaptureClient(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    Capture capture{client.right, client.bottom, {}};
+namespace {
+
+Capture CaptureFrom(HDC source, int width, int height) {
+    Capture capture{width, height, {}};
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = capture.width;
-    info.bmiHeader.biHeight = -capture.height;  // top-down
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -130,19 +129,38 @@ Capture CaptureClient(HWND window) {
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    HDC source = GetDC(window);
-    BitBlt(memory, 0, 0, capture.width, capture.height, source, 0, 0, SRCCOPY);
-    ReleaseDC(window, source);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     GdiFlush();
     const auto* pixels = static_cast<const DWORD*>(bits);
-    capture.pixels.reserve(static_cast<std::size_t>(capture.width) * capture.height);
-    for (int i = 0; i < capture.width * capture.height; ++i) {
+    capture.pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int i = 0; i < width * height; ++i) {
         const DWORD p = pixels[i];  // 0x00RRGGBB
         capture.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
     }
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(bitmap);
+    return capture;
+}
+
+}  // namespace
+
+// Read back from the window's own surface, so this is what WM_PAINT drew.
+Capture CaptureClient(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    HDC source = GetDC(window);
+    Capture capture = CaptureFrom(source, client.right, client.bottom);
+    ReleaseDC(window, source);
+    return capture;
+}
+
+Capture CaptureWindow(HWND window) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    HDC source = GetWindowDC(window);
+    Capture capture = CaptureFrom(source, outer.right - outer.left, outer.bottom - outer.top);
+    ReleaseDC(window, source);
     return capture;
 }
 

@@ -52,5 +52,6 @@ struct Capture {
     bool BandHas(int top, int bottom, COLORREF colour, bool other = false) const;
 };
 Capture CaptureClient(HWND window);
+Capture CaptureWindow(HWND window);  // frame and scroll bars included
 
 }  // namespace qordale::test

@@ -28,6 +28,16 @@ std::string NumberedLines(int count) {
     return text;
 }
 
+// Which lines of the client area hold ink, as painted.
+std::vector<bool> InkedRows(const test::Capture& capture, int lineHeight, int rows) {
+    std::vector<bool> inked;
+    for (int row = 0; row < rows; ++row) {
+        inked.push_back(capture.BandHas(row * lineHeight, (row + 1) * lineHeight,
+                                        GetSysColor(COLOR_WINDOW), true));
+    }
+    return inked;
+}
+
 TEST(TextView, GetTextGivesTheGbkTextAsUnicode) {
     test::TextViewWindow window;
     const std::wstring text = L"東方红||周杰伦\r\n第二行\t制表\r\n";
@@ -134,6 +144,36 @@ TEST(TextView, ScrollBarRequestsMoveTheFirstVisibleLine) {
         EXPECT_EQ(test::FirstVisibleLine(view), step.firstLine) << step.request;
         EXPECT_EQ(test::VerticalScroll(view).nPos, step.firstLine) << step.request;
     }
+}
+
+TEST(TextView, ScrollBarsAreDrawnAnewWhenTheyChange) {
+    test::TextViewWindow window;
+    HWND view = window.Window();
+    UpdateWindow(view);
+    const test::Capture empty = test::CaptureWindow(view);
+    window.View().SetBytes(NumberedLines(1000));  // the bar now has a thumb
+    UpdateWindow(view);
+    const test::Capture filled = test::CaptureWindow(view);
+    SendMessageW(view, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);  // which moves down
+    UpdateWindow(view);
+    const test::Capture scrolled = test::CaptureWindow(view);
+
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &bar));
+    RECT outer;
+    GetWindowRect(view, &outer);
+    auto barPixels = [&](const test::Capture& capture) {
+        std::vector<COLORREF> pixels;
+        for (int y = bar.rcScrollBar.top; y < bar.rcScrollBar.bottom; ++y) {
+            for (int x = bar.rcScrollBar.left; x < bar.rcScrollBar.right; ++x) {
+                pixels.push_back(capture.At(x - outer.left, y - outer.top));
+            }
+        }
+        return pixels;
+    };
+    EXPECT_NE(barPixels(empty), barPixels(filled));
+    EXPECT_NE(barPixels(filled), barPixels(scrolled));
 }
 
 TEST(TextView, WheelScrollsBySystemLines) {
@@ -255,6 +295,8 @@ TEST(TextView, AppendedPiecesJoinAcrossACrLf) {
     HWND view = window.Window();
     TextView& text = window.View();
     text.Clear();
+    SetFocus(nullptr);  // no caret in the picture
+    UpdateWindow(view);
     text.AppendBytes("ab\r");
     EXPECT_EQ(SendMessageW(view, EM_GETLINECOUNT, 0, 0), 1);
     text.AppendBytes("\ncd\xB6");  // and a double-byte character cut in two
@@ -263,6 +305,9 @@ TEST(TextView, AppendedPiecesJoinAcrossACrLf) {
     EXPECT_EQ(SendMessageW(view, EM_GETLINECOUNT, 0, 0), 2);
     EXPECT_EQ(test::VerticalScroll(view).nMax, 1);
     EXPECT_EQ(test::WindowText(view, 16), L"ab\r\ncd东");
+    UpdateWindow(view);  // the appended lines are painted
+    EXPECT_EQ(InkedRows(test::CaptureClient(view), window.LineHeight(), 3),
+              (std::vector<bool>{true, true, false}));
 
     // Many small pieces index as the whole text does.
     text.Clear();
@@ -275,14 +320,25 @@ TEST(TextView, AppendedPiecesJoinAcrossACrLf) {
     EXPECT_EQ(CopiedText(view), L"line 4999");
 }
 
-// Which lines of the client area hold ink, as painted.
-std::vector<bool> InkedRows(const test::Capture& capture, int lineHeight, int rows) {
-    std::vector<bool> inked;
-    for (int row = 0; row < rows; ++row) {
-        inked.push_back(capture.BandHas(row * lineHeight, (row + 1) * lineHeight,
-                                        GetSysColor(COLOR_WINDOW), true));
-    }
-    return inked;
+TEST(TextView, ALineTooLongToDrawAtOnceGoesOnOverSeveralLines) {
+    test::TextViewWindow window;
+    HWND view = window.Window();
+    // 3000 characters (5981 bytes): double-byte ones, and past the first cut some lone LFs.
+    std::wstring longLine;
+    for (int i = 0; i < 3000; ++i) longLine += i > 1100 && i % 100 == 50 ? L'\n' : L'東';
+    const std::wstring text = longLine + L"\r\nend";
+    window.View().SetBytes(WideToGbk(text));
+    EXPECT_EQ(SendMessageW(view, EM_GETLINECOUNT, 0, 0), 4);  // three pieces, then "end"
+    test::PressKey(view, 'A', kControl);
+    EXPECT_EQ(CopiedText(view), text);
+    test::PressKey(view, VK_HOME, kControl);
+    test::PressKey(view, VK_DOWN, kShift);
+    EXPECT_EQ(CopiedText(view), std::wstring(LineIndex::kDefaultMaxLineBytes / 2, L'東'));
+    test::PressKey(view, VK_END, kControl);
+    test::PressKey(view, VK_HOME);
+    test::PressKey(view, VK_LEFT, kShift);  // over the line break
+    test::PressKey(view, VK_LEFT, kShift);  // and the long line's last character
+    EXPECT_EQ(CopiedText(view), L"東\r\n");
 }
 
 TEST(TextView, PaintsTheVisibleLinesAndTheSelection) {
