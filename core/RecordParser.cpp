@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "GbkCharacters.h"
+
 namespace qordale {
 
 namespace {
@@ -12,10 +14,6 @@ constexpr int kUsedFieldCount = 9;
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::size_t kTypicalLineBytes = 48;
 using Fields = std::array<std::string_view, kUsedFieldCount>;
-
-bool IsGbkLeadByte(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
 
 // Byte-wise: no GBK character contains CR or LF, so CR LF always ends a line.
 std::size_t FindLineBreak(std::string_view text, std::size_t from) {
