@@ -13,7 +13,8 @@ namespace {
 
 std::wstring SkippedLinesNotice(const SongTextSummary& summary) {
     std::wstring notice = L"第 " + std::to_wstring(summary.firstSkippedLine) + L" 行";
-    if (summary.skippedLines > 1) notice += L"等 " + std::to_wstring(summary.skippedLines) + L" 行";
+    if (summary.skippedLines > 1)
+        notice += L"等 " + std::to_wstring(summary.skippedLines) + L" 行";
     return notice + L"字段不足，已跳过";
 }
 
@@ -30,9 +31,11 @@ void OnAnalyzeClicked(MainWindow& window) {
     SetWindowTextGbk(window.Control(编辑框3), FormatHalf(count));
     UpdateWindow(window.Window());
 
-    if (summary.skippedLines > 0) ShowWarning(window.Window(), SkippedLinesNotice(summary));
+    if (summary.skippedLines > 0)
+        ShowWarning(window.Window(), SkippedLinesNotice(summary));
     if (summary.tableFull) {
-        ShowWarning(window.Window(), L"文件太大，只分析了前 " + std::to_wstring(count) + L" 首歌曲。");
+        ShowWarning(window.Window(),
+                    L"文件太大，只分析了前 " + std::to_wstring(count) + L" 首歌曲。");
     }
 }
 

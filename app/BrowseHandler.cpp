@@ -21,7 +21,8 @@ void CutAtNul(std::string& bytes) {
 
 void OnBrowseClicked(MainWindow& window) {
     const std::optional<std::wstring> path = AskOpenFile(window.Window(), kSongFileFilter);
-    if (!path) return;  // cancelled: the loaded text and its path stay as they were
+    if (!path)
+        return;  // cancelled: the loaded text and its path stay as they were
 
     std::string bytes;
     if (const DWORD error = ReadWholeFile(*path, bytes)) {

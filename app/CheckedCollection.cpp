@@ -19,12 +19,14 @@ bool AppendCheckedCells(MainWindow& window, int bufferId, std::initializer_list<
     std::string pending;  // handed to the buffer at each pump and at the end
     const int rowCount = list.GetRowCount();
     for (int row = 0; row < rowCount; ++row) {
-        if (list.GetRowChecked(row) != 1) continue;
+        if (list.GetRowChecked(row) != 1)
+            continue;
         for (int column : columns) pending += list.GetCellText(row, column);
         if (pump.Due()) {
             buffer.AppendBytes(pending);
             pending.clear();
-            if (!pump.Pump()) return false;
+            if (!pump.Pump())
+                return false;
         }
     }
     buffer.AppendBytes(pending);
@@ -33,7 +35,9 @@ bool AppendCheckedCells(MainWindow& window, int bufferId, std::initializer_list<
 
 }  // namespace
 
-void CollectCheckedCodes(MainWindow& window) { AppendCheckedCells(window, 编辑框2, {0}); }
+void CollectCheckedCodes(MainWindow& window) {
+    AppendCheckedCells(window, 编辑框2, {0});
+}
 
 void CollectCheckedDetails(MainWindow& window) {
     AppendCheckedCells(window, 编辑框4, {0, 1, 2, 3, 4});

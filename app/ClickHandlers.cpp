@@ -16,16 +16,17 @@ struct ClickBinding {
 };
 
 constexpr ClickBinding kClickBindings[] = {
-    {按钮2, OnBrowseClicked},      {按钮1, OnAnalyzeClicked},        {选择框1, OnCheckAllClicked},
-    {按钮6, OnPickConfirmClicked}, {按钮3, OnExportCodesClicked},    {按钮5, CollectCheckedCodes},
-    {按钮7, CollectCheckedDetails}, {按钮4, ExportDetailsToExcel},   {按钮8, OnAboutClicked},
+    {按钮2, OnBrowseClicked},       {按钮1, OnAnalyzeClicked},     {选择框1, OnCheckAllClicked},
+    {按钮6, OnPickConfirmClicked},  {按钮3, OnExportCodesClicked}, {按钮5, CollectCheckedCodes},
+    {按钮7, CollectCheckedDetails}, {按钮4, ExportDetailsToExcel}, {按钮8, OnAboutClicked},
 };
 
 }  // namespace
 
 void RunClickHandler(MainWindow& window, int controlId) {
     for (const ClickBinding& binding : kClickBindings) {
-        if (binding.controlId != controlId) continue;
+        if (binding.controlId != controlId)
+            continue;
         // No exception may unwind through the window procedure. The one the handlers can
         // meet is running out of memory on a huge file; the list may then have been emptied.
         try {
@@ -38,6 +39,8 @@ void RunClickHandler(MainWindow& window, int controlId) {
     }
 }
 
-void OnAboutClicked(MainWindow& window) { ShowAboutModal(window.Window()); }
+void OnAboutClicked(MainWindow& window) {
+    ShowAboutModal(window.Window());
+}
 
 }  // namespace qordale

@@ -12,10 +12,12 @@ constexpr wchar_t kCodeFileFilter[] = L"文本文档(*.txt)|*.txt";
 
 void OnExportCodesClicked(MainWindow& window) {
     // Each export writes the codes checked now, never those of an earlier export again.
-    if (!CollectCheckedCodesAfresh(window)) return;
+    if (!CollectCheckedCodesAfresh(window))
+        return;
     const std::optional<std::wstring> path =
         AskSaveFile(window.Window(), {kCodeFileFilter, L"txt"});
-    if (!path) return;
+    if (!path)
+        return;
     if (const DWORD error = WriteFileReplacing(*path, window.Text(编辑框2).Bytes())) {
         ShowError(window.Window(), L"无法保存文件“" + *path + L"”。", error);
     }

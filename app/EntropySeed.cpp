@@ -1,6 +1,7 @@
 #include "EntropySeed.h"
 
 #include <windows.h>
+
 #include <bcrypt.h>
 
 namespace qordale {

@@ -21,7 +21,8 @@ EventPump::EventPump(HWND window) : window_(window), last_(Now()) {
 }
 
 bool EventPump::Due() {
-    if (++calls_ % kRowsPerClockRead != 0) return false;
+    if (++calls_ % kRowsPerClockRead != 0)
+        return false;
     return Now() - last_ >= interval_;
 }
 

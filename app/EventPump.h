@@ -9,13 +9,13 @@ namespace qordale {
 // every row would cost more than the walk itself on a million rows, so Due() says when a
 // few milliseconds have passed.
 class EventPump {
-public:
+  public:
     explicit EventPump(HWND window);
     bool Due();
     // False when the window was closed meanwhile: the walk must stop.
     bool Pump();
 
-private:
+  private:
     HWND window_;
     LONGLONG interval_;
     LONGLONG last_;

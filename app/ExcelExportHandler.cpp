@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "ClickHandlers.h"
@@ -16,19 +17,20 @@ namespace {
 // Keeps the bar moving and the window from being marked as hung during a long write,
 // without running any other handler in between.
 class BarProgress {
-public:
+  public:
     explicit BarProgress(HWND bar) : bar_(bar), lastTick_(GetTickCount()) {}
     void operator()(int rowsWritten) {
         SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(rowsWritten), 0);
         const DWORD now = GetTickCount();
-        if (now - lastTick_ < kRepaintMilliseconds) return;
+        if (now - lastTick_ < kRepaintMilliseconds)
+            return;
         lastTick_ = now;
         UpdateWindow(bar_);
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
     }
 
-private:
+  private:
     static constexpr DWORD kRepaintMilliseconds = 30;
     HWND bar_;
     DWORD lastTick_;
@@ -37,15 +39,17 @@ private:
 std::wstring TempFileInTempFolder() {
     wchar_t folder[MAX_PATH];
     wchar_t file[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"qdx", 0, file)) return {};
+    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"qdx", 0, file))
+        return {};
     return file;
 }
 
 std::wstring Describe(const WorkbookError& error, int rowCount) {
     switch (error.kind) {
         case WorkbookFailure::kTooManyRows:
-            return L"歌曲列表有 " + std::to_wstring(rowCount) + L" 行，超过了 Excel 工作表最多能容纳的 " +
-                   std::to_wstring(kWorksheetRowLimit) + L" 行，无法导出。";
+            return L"歌曲列表有 " + std::to_wstring(rowCount) +
+                   L" 行，超过了 Excel 工作表最多能容纳的 " + std::to_wstring(kWorksheetRowLimit) +
+                   L" 行，无法导出。";
         case WorkbookFailure::kCellText:
         case WorkbookFailure::kWorkbook:
             break;
@@ -59,7 +63,8 @@ std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
     const std::wstring temp = TempFileInTempFolder();
     const std::optional<std::string> ansiTemp = temp.empty() ? std::nullopt : AnsiPath(temp);
     if (!ansiTemp) {
-        if (!temp.empty()) DeleteFileW(temp.c_str());
+        if (!temp.empty())
+            DeleteFileW(temp.c_str());
         ShowError(window.Window(), L"无法在临时文件夹中生成 Excel 工作簿。", GetLastError());
         return {};
     }
@@ -75,8 +80,7 @@ std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
     const size_t folderEnd = ansiTemp->find_last_of('\\');
     options.tempFolder = folderEnd == std::string::npos ? "" : ansiTemp->substr(0, folderEnd);
     options.onRowWritten = BarProgress(bar);
-    const std::optional<WorkbookError> error =
-        WriteWorkbook(table, *ansiTemp, options);
+    const std::optional<WorkbookError> error = WriteWorkbook(table, *ansiTemp, options);
     ShowWindow(bar, SW_HIDE);
     if (error) {
         DeleteFileW(temp.c_str());
@@ -90,7 +94,8 @@ std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
 
 void ExportDetailsToExcel(MainWindow& window) {
     const std::wstring workbook = WriteRowsToTempWorkbook(window);
-    if (workbook.empty()) return;
+    if (workbook.empty())
+        return;
     const std::optional<std::wstring> path = AskSaveFile(window.Window(), {L"", nullptr});
     if (!path) {
         DeleteFileW(workbook.c_str());
@@ -98,7 +103,8 @@ void ExportDetailsToExcel(MainWindow& window) {
     }
     ReplacingFile target(*path);
     DWORD error = target.Adopt(workbook);
-    if (!error) error = target.Commit();
+    if (!error)
+        error = target.Commit();
     if (error) {
         DeleteFileW(workbook.c_str());
         ShowError(window.Window(), L"无法保存文件“" + *path + L"”。", error);

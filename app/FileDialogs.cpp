@@ -17,7 +17,8 @@ std::optional<std::wstring> RunDialog(OPENFILENAMEW& dialog, bool save) {
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = kPathCapacity;
     const BOOL confirmed = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-    if (!confirmed) return std::nullopt;
+    if (!confirmed)
+        return std::nullopt;
     return std::wstring(path.data());
 }
 
@@ -26,7 +27,8 @@ std::optional<std::wstring> RunDialog(OPENFILENAMEW& dialog, bool save) {
 std::wstring Win32Filter(std::wstring_view barFilter) {
     std::wstring filter(barFilter);
     for (wchar_t& c : filter) {
-        if (c == L'|') c = L'\0';
+        if (c == L'|')
+            c = L'\0';
     }
     filter.push_back(L'\0');
     filter.push_back(L'\0');

@@ -16,8 +16,8 @@ std::wstring Win32Filter(std::wstring_view barFilter);
 std::optional<std::wstring> AskOpenFile(HWND owner, std::wstring_view barFilter);
 
 struct SaveDialogOptions {
-    std::wstring_view barFilter;        // empty: no filter
-    const wchar_t* defaultExtension;    // nullptr: the name is used as typed
+    std::wstring_view barFilter;      // empty: no filter
+    const wchar_t* defaultExtension;  // nullptr: the name is used as typed
 };
 // Asks before replacing an existing file.
 std::optional<std::wstring> AskSaveFile(HWND owner, const SaveDialogOptions& options);

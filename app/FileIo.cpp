@@ -8,10 +8,11 @@ namespace qordale {
 namespace {
 
 class Handle {
-public:
+  public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
     ~Handle() {
-        if (Valid()) CloseHandle(handle_);
+        if (Valid())
+            CloseHandle(handle_);
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
@@ -24,7 +25,7 @@ public:
         return closed;
     }
 
-private:
+  private:
     HANDLE handle_;
 };
 
@@ -32,8 +33,10 @@ constexpr DWORD kChunk = 16 * 1024 * 1024;
 
 std::wstring FolderOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return L".";
-    if (slash == 0 || (slash == 2 && path[1] == L':')) return path.substr(0, slash + 1);
+    if (slash == std::wstring::npos)
+        return L".";
+    if (slash == 0 || (slash == 2 && path[1] == L':'))
+        return path.substr(0, slash + 1);
     return path.substr(0, slash);
 }
 
@@ -41,11 +44,13 @@ std::wstring FolderOf(const std::wstring& path) {
 
 DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
     // Others may keep the file open for writing (the song-adding tool often does).
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.Valid()) return GetLastError();
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid())
+        return GetLastError();
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) return GetLastError();
+    if (!GetFileSizeEx(file.Get(), &size))
+        return GetLastError();
     std::string content;
     try {
         if (static_cast<unsigned long long>(size.QuadPart) > content.max_size()) {
@@ -59,8 +64,10 @@ DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
     while (done < content.size()) {
         const DWORD want = static_cast<DWORD>(std::min<size_t>(kChunk, content.size() - done));
         DWORD got = 0;
-        if (!ReadFile(file.Get(), content.data() + done, want, &got, nullptr)) return GetLastError();
-        if (got == 0) break;  // the file shrank while we read it
+        if (!ReadFile(file.Get(), content.data() + done, want, &got, nullptr))
+            return GetLastError();
+        if (got == 0)
+            break;  // the file shrank while we read it
         done += got;
     }
     content.resize(done);
@@ -69,19 +76,22 @@ DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
 }
 
 ReplacingFile::~ReplacingFile() {
-    if (!temp_.empty() && !committed_) DeleteFileW(temp_.c_str());
+    if (!temp_.empty() && !committed_)
+        DeleteFileW(temp_.c_str());
 }
 
 DWORD ReplacingFile::Create() {
     wchar_t temp[MAX_PATH];
-    if (!GetTempFileNameW(FolderOf(target_).c_str(), L"qdl", 0, temp)) return GetLastError();
+    if (!GetTempFileNameW(FolderOf(target_).c_str(), L"qdl", 0, temp))
+        return GetLastError();
     temp_ = temp;
     return 0;
 }
 
 DWORD ReplacingFile::Adopt(const std::wstring& finished) {
     if (temp_.empty()) {
-        if (DWORD error = Create()) return error;
+        if (DWORD error = Create())
+            return error;
     }
     if (!MoveFileExW(finished.c_str(), temp_.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
@@ -101,19 +111,24 @@ DWORD ReplacingFile::Commit() {
 
 DWORD WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
     ReplacingFile replacing(path);
-    if (DWORD error = replacing.Create()) return error;
+    if (DWORD error = replacing.Create())
+        return error;
     Handle file(CreateFileW(replacing.TempPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return GetLastError();
+    if (!file.Valid())
+        return GetLastError();
     size_t done = 0;
     while (done < bytes.size()) {
         const DWORD want = static_cast<DWORD>(std::min<size_t>(kChunk, bytes.size() - done));
         DWORD written = 0;
-        if (!WriteFile(file.Get(), bytes.data() + done, want, &written, nullptr)) return GetLastError();
+        if (!WriteFile(file.Get(), bytes.data() + done, want, &written, nullptr))
+            return GetLastError();
         done += written;
     }
-    if (!FlushFileBuffers(file.Get())) return GetLastError();
-    if (!file.Close()) return GetLastError();
+    if (!FlushFileBuffers(file.Get()))
+        return GetLastError();
+    if (!file.Close())
+        return GetLastError();
     return replacing.Commit();
 }
 

@@ -15,7 +15,7 @@ DWORD ReadWholeFile(const std::wstring& path, std::string& bytes);
 // Commit is called, so an existing file is never left half-written. Unless committed, the
 // temporary file is removed when this object goes.
 class ReplacingFile {
-public:
+  public:
     explicit ReplacingFile(std::wstring target) : target_(std::move(target)) {}
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
@@ -28,7 +28,7 @@ public:
     const std::wstring& TempPath() const { return temp_; }
     DWORD Commit();  // replaces the target with the temporary file; 0 on success
 
-private:
+  private:
     std::wstring target_;
     std::wstring temp_;
     bool committed_ = false;

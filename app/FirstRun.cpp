@@ -19,9 +19,12 @@ std::wstring ProgramDirectory() {
     // The path can be longer than MAX_PATH; grow until it fits.
     std::vector<wchar_t> path(MAX_PATH);
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return L".";
-        if (length < path.size()) break;
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return L".";
+        if (length < path.size())
+            break;
         path.resize(path.size() * 2);
     }
     std::wstring directory(path.data());
@@ -35,7 +38,8 @@ void RunFirstRunTest(MainWindow& window) {
     GetPrivateProfileStringW(kSection, kKey, L"", value, kValueCapacity, settings.c_str());
     HWND flagBox = window.Control(编辑框5);
     SetWindowTextW(flagBox, value);
-    if (!GetWindowTextWide(flagBox).empty()) return;
+    if (!GetWindowTextWide(flagBox).empty())
+        return;
     // A folder that cannot be written only means the notice comes again next time.
     WritePrivateProfileStringW(kSection, kKey, kNoticeShown, settings.c_str());
     ShowAboutModal(window.Window());

@@ -7,7 +7,8 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     qordale::MainWindow::Register(instance);
     qordale::MainWindow window;
-    if (!window.Create(instance)) return 1;
+    if (!window.Create(instance))
+        return 1;
     ShowWindow(window.Window(), showCommand);
     UpdateWindow(window.Window());
     qordale::RunFirstRunTest(window);

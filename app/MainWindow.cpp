@@ -15,11 +15,6 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"QordaleMain";
 
-// No resizing or maximising: a larger window would bring the hidden text holders into view.
-// No WS_CLIPCHILDREN either: group boxes paint only their frame and caption, and the
-// window's own background must show through the rest of them.
-constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
 void FillPresetRow(SongListView& list) {
     list.AppendRow();
     list.SetCellText(0, 0, WideToGbk(L"无内容："));
@@ -35,34 +30,38 @@ void MainWindow::Register(HINSTANCE instance) {
     RegisterGradientBar(instance);
     RegisterAboutWindow(instance);
 
-    RegisterWindowClass(instance, {.name = kMainClass,
-                                   .procedure = Proc,
-                                   .dialogBackground = true,
-                                   .programIcon = true});
+    RegisterWindowClass(
+        instance,
+        {.name = kMainClass, .procedure = Proc, .dialogBackground = true, .programIcon = true});
 }
 
 MainWindow::~MainWindow() {
-    if (window_) DestroyWindow(window_);
+    if (window_)
+        DestroyWindow(window_);
     DestroyUiFont(font_);
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
     random_.seed(EntropySeed());
     font_ = CreateUiFont();
-    CreateWindowExW(0, kMainClass, kMainWindowCaption, kMainStyle, kMainWindowLeft,
-                    kMainWindowTop, kMainWindowWidth, kMainWindowHeight, nullptr, nullptr,
+    // No WS_CLIPCHILDREN: group boxes paint only their frame and caption, and the window's
+    // own background must show through the rest of them.
+    CreateWindowExW(0, kMainClass, kMainWindow.caption, kFixedFrameStyle, kMainWindow.left,
+                    kMainWindow.top, kMainWindow.width, kMainWindow.height, nullptr, nullptr,
                     instance, this);
     return window_ != nullptr;
 }
 
 LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;
@@ -104,8 +103,10 @@ void MainWindow::OnCreate() {
     controls_ = CreateControls(window_, MainLayout(), font_.font);
     // The random-pick caption runs under the pick-count box and the note beside it; it goes
     // beneath both so its background hides neither.
-    SetWindowPos(controls_[标签3], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(controls_[渐变进度条1], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(controls_[标签3], HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(controls_[渐变进度条1], HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     songList_ = std::make_unique<SongListView>(controls_[超级列表框1], SongColumns());
     FillPresetRow(*songList_);
 }

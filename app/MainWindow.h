@@ -16,7 +16,7 @@ namespace qordale {
 // The main window and everything the click handlers work on: its controls (where the
 // program keeps its state), the song list over its table, and the random source.
 class MainWindow {
-public:
+  public:
     static void Register(HINSTANCE instance);
 
     MainWindow() = default;
@@ -31,7 +31,7 @@ public:
     TextView& Text(int id) const { return *TextView::From(controls_[id]); }
     std::mt19937_64& Random() { return random_; }
 
-private:
+  private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCreate();

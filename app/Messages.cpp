@@ -9,9 +9,11 @@ std::wstring SystemReason(DWORD error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring reason = length ? std::wstring(buffer, length) : L"错误代码 " + std::to_wstring(error);
+    std::wstring reason =
+        length ? std::wstring(buffer, length) : L"错误代码 " + std::to_wstring(error);
     LocalFree(buffer);
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) {
+    while (!reason.empty() &&
+           (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) {
         reason.pop_back();
     }
     return reason;
@@ -19,11 +21,11 @@ std::wstring SystemReason(DWORD error) {
 
 void ShowError(HWND owner, const std::wstring& what, DWORD error) {
     const std::wstring text = error ? what + L"\n\n" + SystemReason(error) : what;
-    MessageBoxW(owner, text.c_str(), kMainWindowCaption, MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, text.c_str(), kMainWindow.caption, MB_OK | MB_ICONERROR);
 }
 
 void ShowWarning(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner, text.c_str(), kMainWindowCaption, MB_OK | MB_ICONWARNING);
+    MessageBoxW(owner, text.c_str(), kMainWindow.caption, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace qordale

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "ClickHandlers.h"
@@ -16,13 +17,16 @@ constexpr wchar_t kPickTooLarge[] = L"您输入的数值大于实际歌曲数量
 constexpr wchar_t kPickNotANumber[] = L"请在“随机机率”框中输入要选取的歌曲数量（一个数字）。";
 
 // Shows text with a single OK button and the platform's own title for an untitled box.
-void ShowUntitled(HWND owner, const wchar_t* text) { MessageBoxW(owner, text, nullptr, MB_OK); }
+void ShowUntitled(HWND owner, const wchar_t* text) {
+    MessageBoxW(owner, text, nullptr, MB_OK);
+}
 
 }  // namespace
 
 void OnCheckAllClicked(MainWindow& window) {
     const LRESULT state = SendMessageW(window.Control(选择框1), BM_GETCHECK, 0, 0);
-    if (state != BST_CHECKED && state != BST_UNCHECKED) return;
+    if (state != BST_CHECKED && state != BST_UNCHECKED)
+        return;
     SongListView& list = window.SongList();
     list.Table().SetAllChecked(state == BST_CHECKED ? 1 : 0);
     list.Refresh();

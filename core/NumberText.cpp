@@ -6,8 +6,12 @@
 namespace qordale {
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 }  // namespace
 
 std::optional<double> ParseDecimal(std::string_view text) {
@@ -15,7 +19,8 @@ std::optional<double> ParseDecimal(std::string_view text) {
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     double sign = 1.0;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        if (text.front() == '-') sign = -1.0;
+        if (text.front() == '-')
+            sign = -1.0;
         text.remove_prefix(1);
     }
     double value = 0.0;
@@ -33,24 +38,29 @@ std::optional<double> ParseDecimal(std::string_view text) {
             anyDigit = true;
         }
     }
-    if (!anyDigit || i != text.size()) return std::nullopt;
+    if (!anyDigit || i != text.size())
+        return std::nullopt;
     return sign * value;
 }
 
 std::string FormatHalf(long long count) {
     std::string text = std::to_string(count / 2);
     if (count % 2 != 0) {
-        if (count < 0 && count / 2 == 0) text = "-0";
+        if (count < 0 && count / 2 == 0)
+            text = "-0";
         text += ".5";
     }
     return text;
 }
 
 int TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
+    if (std::isnan(value))
+        return 0;
     const double truncated = std::trunc(value);
-    if (truncated >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (truncated <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (truncated >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (truncated <= std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
     return static_cast<int>(truncated);
 }
 

@@ -22,14 +22,16 @@ bool SongTable::CanStore(std::size_t moreBytes) const {
 }
 
 int SongTable::AppendRow() {
-    if (checked_.size() >= kRowLimit) return -1;
+    if (checked_.size() >= kRowLimit)
+        return -1;
     cells_.resize(cells_.size() + kSongColumnCount);
     checked_.push_back(0);
     return GetRowCount() - 1;
 }
 
 void SongTable::SetCellText(int row, int column, std::string_view text) {
-    if (!Contains(row, column) || !CanStore(text.size())) return;
+    if (!Contains(row, column) || !CanStore(text.size()))
+        return;
     if (!text.empty() && arena_.Holds(text.data())) {
         SetCellText(row, column, std::string(text));  // growing may move the arena under it
         return;
@@ -43,14 +45,17 @@ void SongTable::SetCellText(int row, int column, std::string_view text) {
 }
 
 std::string_view SongTable::GetCellText(int row, int column) const {
-    if (!Contains(row, column)) return {};
+    if (!Contains(row, column))
+        return {};
     const CellRef& cell = cells_[static_cast<std::size_t>(row) * kSongColumnCount + column];
-    if (cell.length == 0) return {};
+    if (cell.length == 0)
+        return {};
     return {arena_.data() + cell.offset, cell.length};
 }
 
 void SongTable::SetRowChecked(int row, int state) {
-    if (!Contains(row, 0)) return;
+    if (!Contains(row, 0))
+        return;
     checked_[static_cast<std::size_t>(row)] = state == 1 ? 1 : 0;
 }
 
@@ -65,9 +70,11 @@ void SongTable::SetAllChecked(int state) {
 bool SongTable::AppendRecord(const Cells& texts, std::string_view suffix) {
     std::size_t bytes = 0;
     for (std::string_view text : texts) bytes += text.size() + suffix.size();
-    if (checked_.size() >= kRowLimit || !CanStore(bytes)) return false;
+    if (checked_.size() >= kRowLimit || !CanStore(bytes))
+        return false;
     for (std::string_view text : texts) {
-        if (!text.empty() && arena_.Holds(text.data())) return AppendCopiesOf(texts, suffix);
+        if (!text.empty() && arena_.Holds(text.data()))
+            return AppendCopiesOf(texts, suffix);
     }
     // One grow per record, not one per cell: a parse appends a million records.
     auto offset = static_cast<std::uint32_t>(arena_.size());
@@ -77,7 +84,8 @@ bool SongTable::AppendRecord(const Cells& texts, std::string_view suffix) {
         const auto length = static_cast<std::uint32_t>(text.size() + suffix.size());
         *cell++ = {offset, length};
         offset += length;
-        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
         // A byte loop: the suffix is two bytes, shorter than a call to memcpy.
         for (std::size_t i = 0; i < suffix.size(); ++i) out[text.size() + i] = suffix[i];
         out += length;

@@ -15,7 +15,7 @@ inline constexpr int kSongColumnCount = 5;
 // Cells live in one byte arena so that a million rows cost a few allocations, not five
 // million. Indexes outside the table are ignored, never trusted.
 class SongTable {
-public:
+  public:
     using Cells = std::array<std::string_view, kSongColumnCount>;
 
     int AppendRow();  // index of the new row, or -1 when the table is full
@@ -35,7 +35,7 @@ public:
     void ShrinkToFit();
     std::size_t MemoryBytes() const;
 
-private:
+  private:
     struct CellRef {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;

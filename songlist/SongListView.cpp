@@ -11,12 +11,14 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Cells end in CR LF, the line break the exports rely on; the list shows the text without it.
 std::string_view ShownPart(std::string_view cell) {
-    if (cell.ends_with(kLineEnd)) cell.remove_suffix(kLineEnd.size());
+    if (cell.ends_with(kLineEnd))
+        cell.remove_suffix(kLineEnd.size());
     return cell;
 }
 }  // namespace
 
-SongListView::SongListView(HWND listView, std::span<const SongColumnSpec> columns) : window_(listView) {
+SongListView::SongListView(HWND listView, std::span<const SongColumnSpec> columns)
+    : window_(listView) {
     ListView_SetExtendedListViewStyle(
         window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     // Owner-data lists must be told that the state images (the check boxes) come from us.
@@ -35,14 +37,16 @@ SongListView::SongListView(HWND listView, std::span<const SongColumnSpec> column
 int SongListView::AppendRow() {
     const int row = table_.AppendRow();
     if (row >= 0) {
-        ListView_SetItemCountEx(window_, table_.GetRowCount(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        ListView_SetItemCountEx(window_, table_.GetRowCount(),
+                                LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     }
     return row;
 }
 
 void SongListView::SetCellText(int row, int column, std::string_view text) {
     table_.SetCellText(row, column, text);
-    if (row >= 0 && row < table_.GetRowCount()) ListView_RedrawItems(window_, row, row);
+    if (row >= 0 && row < table_.GetRowCount())
+        ListView_RedrawItems(window_, row, row);
 }
 
 std::string_view SongListView::GetCellText(int row, int column) const {
@@ -51,11 +55,13 @@ std::string_view SongListView::GetCellText(int row, int column) const {
 
 void SongListView::SetRowChecked(int row, int state) {
     table_.SetRowChecked(row, state);
-    if (row >= 0 && row < table_.GetRowCount()) ListView_RedrawItems(window_, row, row);
+    if (row >= 0 && row < table_.GetRowCount())
+        ListView_RedrawItems(window_, row, row);
 }
 
 void SongListView::EnsureRowVisible(int row) {
-    if (row >= 0 && row < table_.GetRowCount()) ListView_EnsureVisible(window_, row, FALSE);
+    if (row >= 0 && row < table_.GetRowCount())
+        ListView_EnsureVisible(window_, row, FALSE);
 }
 
 void SongListView::Refresh() {
@@ -64,7 +70,8 @@ void SongListView::Refresh() {
 }
 
 void SongListView::ToggleRow(int row) {
-    if (row < 0 || row >= table_.GetRowCount()) return;
+    if (row < 0 || row >= table_.GetRowCount())
+        return;
     table_.SetRowChecked(row, table_.GetRowChecked(row) == 1 ? 0 : 1);
     ListView_RedrawItems(window_, row, row);
     // Without an immediate paint wine leaves a row toggled by the space bar drawn stale.
@@ -72,7 +79,8 @@ void SongListView::ToggleRow(int row) {
 }
 
 void SongListView::FillDisplayInfo(LVITEMW& item) {
-    if (item.iItem < 0 || item.iItem >= table_.GetRowCount()) return;
+    if (item.iItem < 0 || item.iItem >= table_.GetRowCount())
+        return;
     if (item.mask & LVIF_TEXT) {
         cellText_ = GbkToWide(ShownPart(table_.GetCellText(item.iItem, item.iSubItem)));
         // The control copies the text before it asks again, so pointing at our buffer is safe.
@@ -85,7 +93,8 @@ void SongListView::FillDisplayInfo(LVITEMW& item) {
 }
 
 bool SongListView::HandleNotify(const NMHDR& header, LRESULT& result) {
-    if (header.hwndFrom != window_) return false;
+    if (header.hwndFrom != window_)
+        return false;
     result = 0;
     switch (header.code) {
         case LVN_GETDISPINFOW:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <span>
@@ -17,7 +18,7 @@ namespace qordale {
 // mode the control keeps no check marks either: they live in the table, and the user's
 // clicks and space bar are turned into table changes here.
 class SongListView {
-public:
+  public:
     SongListView(HWND listView, std::span<const SongColumnSpec> columns);
 
     HWND Window() const { return window_; }
@@ -39,7 +40,7 @@ public:
     // The list's WM_NOTIFY messages, as its parent receives them. True when handled.
     bool HandleNotify(const NMHDR& header, LRESULT& result);
 
-private:
+  private:
     void FillDisplayInfo(LVITEMW& item);
     void ToggleRow(int row);
 

@@ -27,6 +27,7 @@ constexpr wchar_t kDisclaimer[] =
 
 constexpr wchar_t kMakerLine[] = L"晨音工作室 www.example.org";
 
+// clang-format off
 constexpr ControlSpec kAboutLayout[] = {
     // id        name        kind     parent left top  width height caption        state    tab
     {关于标签1, L"标签1",    WrappedLabel, 0,     57,  15,  224,  56,    kFirstRunHint, Visible, false},
@@ -34,10 +35,12 @@ constexpr ControlSpec kAboutLayout[] = {
     {关于标签3, L"标签3",    WrappedLabel, 0,     0,   136, 320,  104,   kDisclaimer,   Visible, false, Red},
     {图片框1,   L"图片框1",  Picture, 0,     280, 246, 41,   54,    nullptr,       Visible, false},
     {关于标签4, L"标签4",    Label,   0,     3,   280, 216,  24,    kMakerLine,    Visible, false},
-};
+};  // clang-format on
 
 }  // namespace
 
-std::span<const ControlSpec> AboutLayout() { return kAboutLayout; }
+std::span<const ControlSpec> AboutLayout() {
+    return kAboutLayout;
+}
 
 }  // namespace qordale

@@ -15,11 +15,7 @@ enum AboutControl : int {
     关于标签4,
 };
 
-inline constexpr wchar_t kAboutCaption[] = L"关于";
-inline constexpr int kAboutLeft = 50;
-inline constexpr int kAboutTop = 50;
-inline constexpr int kAboutWidth = 331;
-inline constexpr int kAboutHeight = 335;
+inline constexpr WindowSpec kAboutWindow{L"关于", 50, 50, 331, 335};
 
 std::span<const ControlSpec> AboutLayout();
 

@@ -44,7 +44,8 @@ LRESULT CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                                   reinterpret_cast<HWND>(lParam));
         case WM_DRAWITEM: {
             auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            if (draw->CtlID != 图片框1) break;
+            if (draw->CtlID != 图片框1)
+                break;
             FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(COLOR_BTNFACE));
             StateOf(window)->picture.Draw(draw->hDC, draw->rcItem);
             return TRUE;
@@ -80,11 +81,11 @@ void RegisterAboutWindow(HINSTANCE instance) {
 
 void ShowAboutModal(HWND owner) {
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
-    HWND about = CreateWindowExW(0, kAboutClass, kAboutCaption,
-                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                 kAboutLeft, kAboutTop, kAboutWidth, kAboutHeight, owner, nullptr,
-                                 instance, nullptr);
-    if (!about) return;
+    HWND about = CreateWindowExW(0, kAboutClass, kAboutWindow.caption, kFixedFrameStyle,
+                                 kAboutWindow.left, kAboutWindow.top, kAboutWindow.width,
+                                 kAboutWindow.height, owner, nullptr, instance, nullptr);
+    if (!about)
+        return;
     EnableWindow(owner, FALSE);
     ShowWindow(about, SW_SHOW);
     MSG msg;
@@ -102,9 +103,11 @@ void ShowAboutModal(HWND owner) {
         }
     }
     EnableWindow(owner, TRUE);
-    if (IsWindow(about)) DestroyWindow(about);
+    if (IsWindow(about))
+        DestroyWindow(about);
     SetActiveWindow(owner);
-    if (quit) PostQuitMessage(quitCode);
+    if (quit)
+        PostQuitMessage(quitCode);
 }
 
 }  // namespace qordale

@@ -59,7 +59,8 @@ LRESULT CALLBACK ForwardingGroupBoxProc(HWND box, UINT message, WPARAM wParam, L
 }
 
 void ForwardChildMessages(HWND groupBox) {
-    if (GetWindowLongPtrW(groupBox, GWLP_USERDATA) != 0) return;
+    if (GetWindowLongPtrW(groupBox, GWLP_USERDATA) != 0)
+        return;
     LONG_PTR original = SetWindowLongPtrW(groupBox, GWLP_WNDPROC,
                                           reinterpret_cast<LONG_PTR>(ForwardingGroupBoxProc));
     SetWindowLongPtrW(groupBox, GWLP_USERDATA, original);
@@ -74,7 +75,8 @@ HWND ControlSet::operator[](int id) const {
 
 const ControlSpec* FindSpec(std::span<const ControlSpec> table, int id) {
     for (const ControlSpec& spec : table) {
-        if (spec.id == id) return &spec;
+        if (spec.id == id)
+            return &spec;
     }
     return nullptr;
 }
@@ -97,15 +99,19 @@ ControlSet CreateControls(HWND owner, std::span<const ControlSpec> table, HFONT 
     for (const ControlSpec& spec : table) {
         ClassAndStyle cls = ClassFor(spec.kind);
         DWORD style = WS_CHILD | WS_CLIPSIBLINGS | cls.style;
-        if (spec.state != InitialState::Hidden) style |= WS_VISIBLE;
-        if (spec.state == InitialState::Disabled) style |= WS_DISABLED;
-        if (spec.tabStop) style |= WS_TABSTOP;
+        if (spec.state != InitialState::Hidden)
+            style |= WS_VISIBLE;
+        if (spec.state == InitialState::Disabled)
+            style |= WS_DISABLED;
+        if (spec.tabStop)
+            style |= WS_TABSTOP;
         HWND parent = spec.parent == 0 ? owner : set[spec.parent];
-        if (spec.parent != 0) ForwardChildMessages(parent);
-        HWND control = CreateWindowExW(cls.exStyle, cls.className, spec.caption ? spec.caption : L"",
-                                       style, spec.left, spec.top, spec.width, spec.height, parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
-                                       instance, nullptr);
+        if (spec.parent != 0)
+            ForwardChildMessages(parent);
+        HWND control = CreateWindowExW(
+            cls.exStyle, cls.className, spec.caption ? spec.caption : L"", style, spec.left,
+            spec.top, spec.width, spec.height, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         set.windows[spec.id] = control;
     }

@@ -39,6 +39,16 @@ struct ControlSpec {
     TextColour colour = TextColour::Default;
 };
 
+// A window of the design: its caption, and its place and outer size on the screen.
+struct WindowSpec {
+    const wchar_t* caption;
+    int left, top, width, height;
+};
+
+// Both windows have this frame: no resizing or maximising, since a larger main window would
+// bring the text holders beyond its right edge into view.
+inline constexpr DWORD kFixedFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
 struct ControlSet {
     std::map<int, HWND> windows;
     HWND operator[](int id) const;

@@ -9,7 +9,8 @@ namespace qordale {
 
 JpegPicture::JpegPicture(const unsigned char* bytes, std::size_t size) {
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!memory) return;
+    if (!memory)
+        return;
     void* target = GlobalLock(memory);
     std::memcpy(target, bytes, size);
     GlobalUnlock(memory);
@@ -25,11 +26,13 @@ JpegPicture::JpegPicture(const unsigned char* bytes, std::size_t size) {
 }
 
 JpegPicture::~JpegPicture() {
-    if (picture_) picture_->Release();
+    if (picture_)
+        picture_->Release();
 }
 
 void JpegPicture::Draw(HDC dc, const RECT& box) const {
-    if (!picture_) return;
+    if (!picture_)
+        return;
     OLE_XSIZE_HIMETRIC width = 0;
     OLE_YSIZE_HIMETRIC height = 0;
     picture_->get_Width(&width);

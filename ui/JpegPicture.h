@@ -10,7 +10,7 @@ namespace qordale {
 
 // A JPEG decoded from bytes held in the program, drawn scaled into a box.
 class JpegPicture {
-public:
+  public:
     JpegPicture(const unsigned char* bytes, std::size_t size);
     ~JpegPicture();
     JpegPicture(const JpegPicture&) = delete;
@@ -19,7 +19,7 @@ public:
     bool Loaded() const { return picture_ != nullptr; }
     void Draw(HDC dc, const RECT& box) const;
 
-private:
+  private:
     IPicture* picture_ = nullptr;
 };
 

@@ -10,6 +10,7 @@ using enum TextColour;
 
 // The six controls past x = 602 are text holders and buttons kept out of sight; they take
 // no keyboard focus, so Tab never wanders off the visible window.
+// clang-format off
 constexpr ControlSpec kMainLayout[] = {
     // id          name           kind         parent   left top  width height caption                                          state   tab
     {分组框1,      L"分组框1",    GroupBox,    0,       3,   1,   595,  249,   L" 搜歌文件源码 ",                                Visible, false},
@@ -36,7 +37,7 @@ constexpr ControlSpec kMainLayout[] = {
     {编辑框4,      L"编辑框4",    TextView,    0,       688, 320, 440,  320,   nullptr,                                          Visible, false},
     {按钮4,        L"按钮4",      Button,      0,       755, 523, 128,  18,    L"导出全部明细到Excel",                           Visible, false},
     {按钮7,        L"按钮7",      Button,      0,       776, 113, 104,  32,    nullptr,                                          Visible, false},
-};
+};  // clang-format on
 
 constexpr SongColumnSpec kSongColumns[] = {
     {L"编码", 80}, {L"歌名", 220}, {L"歌手", 110}, {L"类别", 90}, {L"语种", 80},
@@ -44,7 +45,11 @@ constexpr SongColumnSpec kSongColumns[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> MainLayout() { return kMainLayout; }
-std::span<const SongColumnSpec> SongColumns() { return kSongColumns; }
+std::span<const ControlSpec> MainLayout() {
+    return kMainLayout;
+}
+std::span<const SongColumnSpec> SongColumns() {
+    return kSongColumns;
+}
 
 }  // namespace qordale

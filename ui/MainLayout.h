@@ -34,11 +34,7 @@ enum MainControl : int {
     按钮7,
 };
 
-inline constexpr wchar_t kMainWindowCaption[] = L"QordaleV1.0";
-inline constexpr int kMainWindowLeft = 50;
-inline constexpr int kMainWindowTop = 50;
-inline constexpr int kMainWindowWidth = 602;
-inline constexpr int kMainWindowHeight = 626;
+inline constexpr WindowSpec kMainWindow{L"QordaleV1.0", 50, 50, 602, 626};
 
 std::span<const ControlSpec> MainLayout();
 

@@ -32,13 +32,15 @@ UiFont CreateUiFont() {
         HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                  DEFAULT_PITCH | FF_DONTCARE, kSongTi);
-        if (font) return {font, true};
+        if (font)
+            return {font, true};
     }
     return {static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false};
 }
 
 void DestroyUiFont(UiFont font) {
-    if (font.owned) DeleteObject(font.font);
+    if (font.owned)
+        DeleteObject(font.font);
 }
 
 }  // namespace qordale

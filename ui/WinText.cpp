@@ -5,7 +5,8 @@
 namespace qordale {
 
 std::wstring GbkToWide(std::string_view gbk) {
-    if (gbk.empty() || gbk.size() > INT_MAX) return {};
+    if (gbk.empty() || gbk.size() > INT_MAX)
+        return {};
     const int length = static_cast<int>(gbk.size());
     const int wideLength = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), length, nullptr, 0);
     std::wstring wide(static_cast<size_t>(wideLength), L'\0');
@@ -14,7 +15,8 @@ std::wstring GbkToWide(std::string_view gbk) {
 }
 
 std::string WideToGbk(std::wstring_view wide) {
-    if (wide.empty() || wide.size() > INT_MAX) return {};
+    if (wide.empty() || wide.size() > INT_MAX)
+        return {};
     const int length = static_cast<int>(wide.size());
     const int gbkLength =
         WideCharToMultiByte(kGbkCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
@@ -26,12 +28,15 @@ std::string WideToGbk(std::wstring_view wide) {
 
 bool ConvertGbkToUtf8(std::string_view gbk, std::string& utf8) {
     utf8.clear();
-    if (gbk.empty()) return true;
-    if (gbk.size() > INT_MAX) return false;
+    if (gbk.empty())
+        return true;
+    if (gbk.size() > INT_MAX)
+        return false;
     const int length = static_cast<int>(gbk.size());
     const int wideLength =
         MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk.data(), length, nullptr, 0);
-    if (wideLength == 0) return false;
+    if (wideLength == 0)
+        return false;
     std::wstring wide(static_cast<size_t>(wideLength), L'\0');
     MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), length, wide.data(), wideLength);
     const int utf8Length =
@@ -47,18 +52,21 @@ std::optional<std::string> AnsiPath(const std::wstring& path) {
         BOOL lossy = FALSE;
         const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1,
                                                nullptr, 0, nullptr, &lossy);
-        if (length == 0 || lossy) return std::nullopt;
+        if (length == 0 || lossy)
+            return std::nullopt;
         std::string ansi(static_cast<size_t>(length), '\0');
         WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, ansi.data(), length,
                             nullptr, nullptr);
         ansi.pop_back();  // the NUL the conversion counted
         return ansi;
     };
-    if (auto ansi = convert(path)) return ansi;
+    if (auto ansi = convert(path))
+        return ansi;
     // The 8.3 form of an existing path is plain ASCII where the volume keeps such names.
     wchar_t shortPath[MAX_PATH];
     const DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::nullopt;
+    if (length == 0 || length >= MAX_PATH)
+        return std::nullopt;
     return convert(shortPath);
 }
 
@@ -70,7 +78,9 @@ std::wstring GetWindowTextWide(HWND window) {
     return text;
 }
 
-std::string GetWindowTextGbk(HWND window) { return WideToGbk(GetWindowTextWide(window)); }
+std::string GetWindowTextGbk(HWND window) {
+    return WideToGbk(GetWindowTextWide(window));
+}
 
 void SetWindowTextGbk(HWND window, std::string_view gbk) {
     SetWindowTextW(window, GbkToWide(gbk).c_str());

@@ -9,7 +9,8 @@ void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
     cls.lpfnWndProc = windowClass.procedure;
     cls.hInstance = instance;
     cls.hCursor = LoadCursorW(nullptr, windowClass.cursor);
-    if (windowClass.dialogBackground) cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (windowClass.dialogBackground)
+        cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     if (windowClass.programIcon) {
         cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kProgramIconId));
         cls.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kProgramIconId),

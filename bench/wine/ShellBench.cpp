@@ -2,6 +2,7 @@
 // million rows, Browse + Analyze of a million-line file, check-all, a pick of 500,000,
 // the code export of a million checked rows, and the workbook. Run by hand (see README).
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -24,14 +25,17 @@ double Seconds(const std::function<void()>& work) {
     QueryPerformanceCounter(&start);
     work();
     QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return static_cast<double>(end.QuadPart - start.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
-void Report(const char* what, double seconds) { std::printf("%-52s %9.1f ms\n", what, seconds * 1000); }
+void Report(const char* what, double seconds) {
+    std::printf("%-52s %9.1f ms\n", what, seconds * 1000);
+}
 
 // The benchmark drives the fixture's steps without GoogleTest's runner.
 class Bench : public test::SongFileTest {
-public:
+  public:
     void TestBody() override {}
     using SongFileTest::SetUp;
     using SongFileTest::TearDown;
@@ -84,10 +88,11 @@ public:
                }));
         Click(选择框1);  // every row checked for the export
         const std::wstring codes = folder.File(L"codes.txt");
-        Report("export every row's code (dialog, collect, write)", Seconds([&] {
-                   test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), codes); });
-                   Click(按钮3);
-               }));
+        Report(
+            "export every row's code (dialog, collect, write)", Seconds([&] {
+                test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), codes); });
+                Click(按钮3);
+            }));
         std::printf("codes file: %zu bytes\n", test::ReadFileBytes(codes).size());
         Report("  of which collecting and writing alone", Seconds([&] {
                    CollectCheckedCodesAfresh(window);
@@ -106,11 +111,11 @@ public:
             WorkbookOptions options;
             options.toUtf8 = ConvertGbkToUtf8;
             const std::string direct = WideToGbk(folder.File(L"direct.xlsx"));
-            Report("workbook written directly, no bar", Seconds([&] {
-                       WriteWorkbook(window.SongList().Table(), direct, options);
-                   }));
+            Report("workbook written directly, no bar",
+                   Seconds([&] { WriteWorkbook(window.SongList().Table(), direct, options); }));
             Report("workbook of the list (write, dialog, move)", Seconds([&] {
-                       test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), book); });
+                       test::ModalDriver driver(
+                           [&] { test::AnswerFileDialog(window.Window(), book); });
                        Click(按钮4);
                    }));
             std::printf("workbook: %d rows\n", window.SongList().GetRowCount());

@@ -38,7 +38,8 @@ AboutSeen OpenAndCloseAbout(HWND main, HWND aboutButton) {
     {
         test::ModalDriver driver([&] {
             HWND about = test::WaitForWindow(main, L"QordaleAbout");
-            if (!about) return;
+            if (!about)
+                return;
             seen.found = true;
             seen.ownerDisabled = !IsWindowEnabled(main);
             seen.caption = Caption(about);
@@ -90,7 +91,8 @@ TEST_F(MainWindowTest, AboutButtonShowsTheAboutWindowModally) {
     for (size_t start = 0;;) {
         const size_t end = disclaimer.find(L"\r\n", start);
         lines.push_back(disclaimer.substr(start, end - start));
-        if (end == std::wstring::npos) break;
+        if (end == std::wstring::npos)
+            break;
         start = end + 2;
     }
     ASSERT_EQ(lines.size(), 8u);

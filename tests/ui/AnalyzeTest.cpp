@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using test::Caption;
 using test::SongFileTest;
 
 class Analysis : public SongFileTest {
-protected:
+  protected:
     std::string Cell(int row, int column) {
         return std::string(window.SongList().GetCellText(row, column));
     }
@@ -59,7 +60,8 @@ TEST_F(Analysis, CountsAndProposedPickFollowTheRecords) {
 
 TEST_F(Analysis, GbkTextsAreKeptAndShown) {
     // 周杰伦 / 東 (its trail byte is that of "|") / 国语
-    const std::string zhou = "\xd6\xdc\xbd\xdc\xc2\xd7", dong = "\x96\x7c", guoyu = "\xb9\xfa\xd3\xef";
+    const std::string zhou = "\xd6\xdc\xbd\xdc\xc2\xd7", dong = "\x96\x7c",
+                      guoyu = "\xb9\xfa\xd3\xef";
     Load(test::Record("20000001", dong, zhou, "Pop", guoyu) + "\r\n");
     Analyze();
     EXPECT_EQ(Cell(0, 1), dong + "\r\n");

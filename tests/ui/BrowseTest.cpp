@@ -11,14 +11,16 @@ using test::Caption;
 using test::SongFileTest;
 
 class Loading : public SongFileTest {
-protected:
+  protected:
     const std::string& RawText() { return window.Text(编辑框1).Bytes(); }
     bool AnalyzeEnabled() { return IsWindowEnabled(Control(按钮1)) != FALSE; }
 };
 
 TEST_F(Loading, ChosenFileFillsTheRawTextAndEnablesAnalyze) {
     // GBK of 周杰伦 and 東, whose second byte is that of "|".
-    const std::string text = test::Record("20001234", "\xd6\xdc\xbd\xdc\xc2\xd7", "\x96\x7c", "Pop", "Mandarin") + "\r\n";
+    const std::string text =
+        test::Record("20001234", "\xd6\xdc\xbd\xdc\xc2\xd7", "\x96\x7c", "Pop", "Mandarin") +
+        "\r\n";
     const std::wstring path = Load(text);
     EXPECT_EQ(RawText(), text);
     EXPECT_EQ(Caption(Control(编辑框1)), GbkToWide(text));

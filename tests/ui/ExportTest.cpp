@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 using test::SongFileTest;
 
 class Export : public SongFileTest {
-protected:
+  protected:
     void LoadAndAnalyze(int records) {
         Load(test::Records(records));
         Analyze();
@@ -143,7 +144,8 @@ TEST_F(Export, DetailsOfCheckedRowsGatherInTheDetailBuffer) {
     Analyze();
     Check({3, 0});
     Click(按钮7);
-    const std::string once = "11112222\r\nT\r\nS\r\nC\r\nL\r\n20000003\r\nSong 3\r\nSinger\r\nPop\r\nMandarin\r\n";
+    const std::string once =
+        "11112222\r\nT\r\nS\r\nC\r\nL\r\n20000003\r\nSong 3\r\nSinger\r\nPop\r\nMandarin\r\n";
     EXPECT_EQ(window.Text(编辑框4).Bytes(), once);
     Click(按钮7);
     EXPECT_EQ(window.Text(编辑框4).Bytes(), once + once);
@@ -174,14 +176,15 @@ struct WorkbookRun {
 };
 
 class Workbook : public Export {
-protected:
+  protected:
     WorkbookRun ExportWorkbookTo(const std::wstring& path) {
         WorkbookRun run;
         {
             test::ModalDriver driver([&] {
                 HWND bar = Control(渐变进度条1);
                 // By the time the dialog shows, every row has been written.
-                if (!test::WaitForWindow(window.Window(), L"#32770")) return;
+                if (!test::WaitForWindow(window.Window(), L"#32770"))
+                    return;
                 run.barHiddenAtDialog = !IsWindowVisible(bar);
                 run.barMaximum = SendMessageW(bar, PBM_GETRANGE, FALSE, 0);
                 run.barPosition = SendMessageW(bar, PBM_GETPOS, 0, 0);
@@ -206,8 +209,8 @@ TEST_F(Workbook, EveryRowGoesToTheSheetWithTheBarRunningToTheEnd) {
     EXPECT_EQ(run.barPosition, 3);
     const std::string sheet = Sheet(target);
     // Checked or not, every row is there, its line end kept (CR written as Excel writes it).
-    for (const char* expected : {"r=\"A1\"", "20000001_x000D_\n", "r=\"E3\"", "Song 2_x000D_\n",
-                                 "Mandarin_x000D_\n"}) {
+    for (const char* expected :
+         {"r=\"A1\"", "20000001_x000D_\n", "r=\"E3\"", "Song 2_x000D_\n", "Mandarin_x000D_\n"}) {
         EXPECT_NE(sheet.find(expected), std::string::npos) << expected;
     }
     EXPECT_EQ(sheet.find("r=\"A4\""), std::string::npos);

@@ -15,7 +15,7 @@ using test::WriteFileBytes;
 
 // qordale.exe copied into a folder of its own and started there, as an operator would.
 class Program {
-public:
+  public:
     explicit Program(const std::wstring& folder) : folder_(folder) {
         std::filesystem::copy_file(test::WindowsPath(QORDALE_EXE_PATH), Exe(),
                                    std::filesystem::copy_options::overwrite_existing);
@@ -49,7 +49,8 @@ public:
 
     HWND WaitForWindow(const wchar_t* className) const {
         for (int i = 0; i < 1000; ++i) {
-            if (HWND found = Window(className)) return found;
+            if (HWND found = Window(className))
+                return found;
             Sleep(10);
         }
         return nullptr;
@@ -58,7 +59,8 @@ public:
     // Closes the main window as the user would and returns the exit code.
     DWORD CloseAndWait() {
         PostMessageW(WaitForWindow(L"QordaleMain"), WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return 12345;
+        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
+            return 12345;
         DWORD code = 0;
         GetExitCodeProcess(process_.hProcess, &code);
         CloseHandle(process_.hProcess);
@@ -67,7 +69,7 @@ public:
         return code;
     }
 
-private:
+  private:
     struct Query {
         DWORD process;
         const wchar_t* className;

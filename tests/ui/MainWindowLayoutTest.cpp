@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ struct Expected {
     Shown shown;
 };
 
+// clang-format off
 constexpr Expected kDesign[] = {
     {分组框1, 0, 3, 1, 595, 249, L" 搜歌文件源码 ", Shown::Visible},
     {编辑框1, 0, 6, 13, 586, 232, L"无数据，请点击右边选择搜歌文件按钮导入搜歌文件", Shown::Visible},
@@ -48,7 +50,7 @@ constexpr Expected kDesign[] = {
     {编辑框4, 0, 688, 320, 440, 320, L"", Shown::Visible},
     {按钮4, 0, 755, 523, 128, 18, L"导出全部明细到Excel", Shown::Visible},
     {按钮7, 0, 776, 113, 104, 32, L"", Shown::Visible},
-};
+};  // clang-format on
 
 constexpr int kBeyondTheEdge[] = {编辑框5, 按钮5, 编辑框2, 编辑框4, 按钮4, 按钮7};
 
@@ -118,7 +120,8 @@ TEST_F(MainWindowTest, StackingKeepsOverlappingControlsUsable) {
     for (int onBox : {编辑框1, 超级列表框1, 按钮3, 按钮8}) {
         const RECT rect = test::RectInParent(Control(onBox));
         POINT inside{rect.left + 4, rect.top + 4};
-        EXPECT_EQ(ChildWindowFromPointEx(window.Window(), inside, CWP_SKIPINVISIBLE), Control(onBox))
+        EXPECT_EQ(ChildWindowFromPointEx(window.Window(), inside, CWP_SKIPINVISIBLE),
+                  Control(onBox))
             << onBox;
     }
 }
@@ -127,8 +130,11 @@ TEST_F(MainWindowTest, LabelsTakeTheirDesignedColours) {
     const struct {
         int id;
         COLORREF colour;
-    } labels[] = {{标签1, RGB(255, 0, 0)}, {标签2, RGB(255, 0, 0)}, {标签4, RGB(255, 0, 0)},
-                  {标签5, RGB(128, 128, 128)}, {标签3, GetSysColor(COLOR_WINDOWTEXT)}};
+    } labels[] = {{标签1, RGB(255, 0, 0)},
+                  {标签2, RGB(255, 0, 0)},
+                  {标签4, RGB(255, 0, 0)},
+                  {标签5, RGB(128, 128, 128)},
+                  {标签3, GetSysColor(COLOR_WINDOWTEXT)}};
     HDC dc = CreateCompatibleDC(nullptr);
     for (const auto& label : labels) {
         SetTextColor(dc, RGB(1, 2, 3));

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using test::Caption;
 using test::SongFileTest;
 
 class Selection : public SongFileTest {
-protected:
+  protected:
     void LoadAndAnalyze(int records) {
         Load(test::Records(records));
         Analyze();
@@ -55,7 +56,8 @@ TEST_F(Selection, PicksCheckThatManyDistinctRows) {
         const wchar_t* pick;
         int checked;
     } cases[] = {
-        {10, L"3", 3}, {10, L"10", 10}, {10, L"0", 0}, {10, L"-4", 0}, {25, L"12.5", 12}, {100, L"9", 9},
+        {10, L"3", 3},  {10, L"10", 10},   {10, L"0", 0},
+        {10, L"-4", 0}, {25, L"12.5", 12}, {100, L"9", 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.songs << " songs, pick " << c.pick);

@@ -5,7 +5,7 @@
 
 namespace {
 class RegisterWindowClasses : public testing::Environment {
-public:
+  public:
     void SetUp() override { qordale::MainWindow::Register(GetModuleHandleW(nullptr)); }
 };
 }  // namespace

@@ -8,7 +8,7 @@ namespace qordale::test {
 
 // A main window and a folder to keep song files in, with the steps an operator takes.
 class SongFileTest : public MainWindowTest {
-protected:
+  protected:
     // Picks `path` in the open dialog (an empty path cancels it).
     void Browse(const std::wstring& path);
     // Writes a song file and loads it.

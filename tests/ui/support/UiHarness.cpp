@@ -8,7 +8,9 @@
 
 namespace qordale::test {
 
-std::wstring Caption(HWND window) { return GetWindowTextWide(window); }
+std::wstring Caption(HWND window) {
+    return GetWindowTextWide(window);
+}
 
 RECT RectInParent(HWND control) {
     RECT rect;
@@ -28,7 +30,8 @@ void PumpPending() {
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
+        if (GetTickCount() - start > timeoutMs)
+            return false;
         PumpPending();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
@@ -47,20 +50,25 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     auto* query = reinterpret_cast<WindowQuery*>(param);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-    if (query->owner && GetWindow(window, GW_OWNER) != query->owner) return TRUE;
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
+        return TRUE;
+    if (query->owner && GetWindow(window, GW_OWNER) != query->owner)
+        return TRUE;
     wchar_t name[64];
     GetClassNameW(window, name, 64);
-    if (wcscmp(name, query->className) != 0) return TRUE;
+    if (wcscmp(name, query->className) != 0)
+        return TRUE;
     query->found = window;
     return FALSE;
 }
 
 HWND FileNameBox(HWND dialog) {
     if (HWND combo = GetDlgItem(dialog, 0x47C)) {
-        if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr)) return edit;
+        if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr))
+            return edit;
         if (HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr)) {
-            if (HWND edit = FindWindowExW(inner, nullptr, L"Edit", nullptr)) return edit;
+            if (HWND edit = FindWindowExW(inner, nullptr, L"Edit", nullptr))
+                return edit;
         }
     }
     return GetDlgItem(dialog, 0x480);  // edt1 of the older dialog
@@ -73,15 +81,18 @@ HWND WaitForWindow(HWND owner, const wchar_t* className, DWORD timeoutMs) {
     for (;;) {
         WindowQuery query{owner, className, nullptr};
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
-        if (query.found) return query.found;
-        if (GetTickCount() - start > timeoutMs) return nullptr;
+        if (query.found)
+            return query.found;
+        if (GetTickCount() - start > timeoutMs)
+            return nullptr;
         Sleep(10);
     }
 }
 
 void AnswerFileDialog(HWND owner, const std::wstring& path) {
     HWND dialog = WaitForWindow(owner, L"#32770");
-    if (!dialog) return;
+    if (!dialog)
+        return;
     if (path.empty()) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         return;
@@ -114,7 +125,8 @@ MessageBoxSeen DismissMessageBox(HWND owner) {
             Sleep(10);
         }
     }
-    if (!box) return seen;
+    if (!box)
+        return seen;
     seen.title = Caption(box);
     seen.text = Caption(GetDlgItem(box, 0xFFFF));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -133,11 +145,14 @@ void MainWindowTest::TearDown() {
     // The window's WM_DESTROY asks the loop to end; this thread has none, so drop it.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+        if (msg.message != WM_QUIT)
+            DispatchMessageW(&msg);
     }
 }
 
-void MainWindowTest::Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+void MainWindowTest::Click(int id) {
+    SendMessageW(Control(id), BM_CLICK, 0, 0);
+}
 
 TempFolder::TempFolder(const std::wstring& leaf) {
     static int counter = 0;
@@ -170,9 +185,11 @@ bool FileExists(const std::wstring& path) {
 
 std::wstring WindowsPath(const char* unixPath) {
     std::wstring path = GbkToWide(unixPath);
-    if (path.starts_with(L"/")) path = L"Z:" + path;
+    if (path.starts_with(L"/"))
+        path = L"Z:" + path;
     for (wchar_t& c : path) {
-        if (c == L'/') c = L'\\';
+        if (c == L'/')
+            c = L'\\';
     }
     return path;
 }

@@ -34,13 +34,13 @@ struct MessageBoxSeen {
 // Runs `act` on a thread of its own while the test thread is blocked in a modal loop
 // (a dialog, a message box, the About window); the action must end that loop.
 class ModalDriver {
-public:
+  public:
     explicit ModalDriver(std::function<void()> act) : thread_(std::move(act)) {}
     ~ModalDriver() { thread_.join(); }
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
 
-private:
+  private:
     std::thread thread_;
 };
 
@@ -53,7 +53,7 @@ MessageBoxSeen DismissMessageBox(HWND owner);
 
 // A main window created and shown for one test, with the preset content of a fresh start.
 class MainWindowTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     HWND Control(int id) const { return window.Control(id); }
@@ -64,13 +64,13 @@ protected:
 
 // A folder of the test's own under the temp folder, removed with what it holds.
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::wstring& leaf = L"");
     ~TempFolder();
     const std::wstring& Path() const { return path_; }
     std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
 
-private:
+  private:
     std::wstring root_;
     std::wstring path_;
 };
