@@ -20,11 +20,11 @@ state=$root/build/run-session
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: starting a virtual one. Screenshots go to build/screenshots/ every 5 s."
   tests/wine/session.sh ensure "$state"
-  trap 'kill "$shooter" 2>/dev/null || true; tests/wine/session.sh stop "$state"' EXIT
+  trap 'kill "$shooter" 2>/dev/null || true; "$root/tests/wine/session.sh" stop "$state"' EXIT
   # shellcheck disable=SC1091
   . "$state/env"
-  mkdir -p build/screenshots
-  (while sleep 5; do import -display "$DISPLAY" -window root "build/screenshots/qordale-$(date +%H%M%S).png" 2>/dev/null || true; done) &
+  mkdir -p "$root/build/screenshots"
+  (while sleep 5; do import -display "$DISPLAY" -window root "$root/build/screenshots/qordale-$(date +%H%M%S).png" 2>/dev/null || true; done) &
   shooter=$!
 else
   export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
