@@ -115,7 +115,7 @@ class Bench : public test::SongFileTest {
                    Seconds([&] { WriteWorkbook(window.SongList().Table(), direct, options); }));
             Report("workbook of the list (write, dialog, move)", Seconds([&] {
                        test::ModalDriver driver(
-                           [&] { test::AnswerFileDialog(window.Window(), book); });
+                           [&] { test::AnswerFileDialog(window.Window(), book, 600000); });
                        Click(按钮4);
                    }));
             std::printf("workbook: %d rows\n", window.SongList().GetRowCount());

@@ -89,8 +89,8 @@ HWND WaitForWindow(HWND owner, const wchar_t* className, DWORD timeoutMs) {
     }
 }
 
-void AnswerFileDialog(HWND owner, const std::wstring& path) {
-    HWND dialog = WaitForWindow(owner, L"#32770");
+void AnswerFileDialog(HWND owner, const std::wstring& path, DWORD timeoutMs) {
+    HWND dialog = WaitForWindow(owner, L"#32770", timeoutMs);
     if (!dialog)
         return;
     if (path.empty()) {

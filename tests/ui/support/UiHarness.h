@@ -46,7 +46,8 @@ class ModalDriver {
 
 // Answers the next file dialog of `owner` with `path` (or cancels it with an empty path),
 // and confirms the overwrite question if one comes.
-void AnswerFileDialog(HWND owner, const std::wstring& path);
+// `timeoutMs` bounds the wait for the dialog, which comes late after a long write.
+void AnswerFileDialog(HWND owner, const std::wstring& path, DWORD timeoutMs = 10000);
 
 // Reads the next message box of `owner` and dismisses it.
 MessageBoxSeen DismissMessageBox(HWND owner);
