@@ -28,17 +28,12 @@ std::string WideToGbk(std::wstring_view wide) {
 
 bool ConvertGbkToUtf8(std::string_view gbk, std::string& utf8) {
     utf8.clear();
-    if (gbk.empty())
-        return true;
     if (gbk.size() > INT_MAX)
         return false;
-    const int length = static_cast<int>(gbk.size());
-    const int wideLength =
-        MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk.data(), length, nullptr, 0);
-    if (wideLength == 0)
-        return false;
-    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), length, wide.data(), wideLength);
+    const std::wstring wide = GbkToWide(gbk);
+    if (wide.empty())
+        return true;
+    const int wideLength = static_cast<int>(wide.size());
     const int utf8Length =
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
     utf8.resize(static_cast<size_t>(utf8Length));

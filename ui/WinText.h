@@ -15,7 +15,9 @@ inline constexpr UINT kGbkCodePage = 936;
 std::wstring GbkToWide(std::string_view gbk);
 std::string WideToGbk(std::wstring_view wide);
 
-// For files that want UTF-8 (workbooks). False when `gbk` holds bytes that are not GBK.
+// For files that want UTF-8 (workbooks). Bytes that are not GBK become the system's
+// replacement character, as on screen, so one stray byte never stops an export.
+// False only for a text too long to convert.
 bool ConvertGbkToUtf8(std::string_view gbk, std::string& utf8);
 
 // A path as the ANSI functions of C libraries take it; nothing when the path has

@@ -231,6 +231,16 @@ TEST_F(Workbook, ThePresetRowAndAnEmptyCancelledRun) {
     EXPECT_EQ(FolderContent(folder.Path()).size(), 1u) << "nothing left behind";
 }
 
+TEST_F(Workbook, BytesThatAreNotGbkDoNotStopTheExport) {
+    LoadAndAnalyze(2);
+    window.SongList().SetCellText(1, 1, "bad \x81\r\n");  // a lead byte with nothing after it
+    const std::wstring target = folder.File(L"stray.xlsx");
+    ExportWorkbookTo(target);
+    const std::string sheet = Sheet(target);
+    EXPECT_NE(sheet.find("bad "), std::string::npos);
+    EXPECT_NE(sheet.find("r=\"E2\""), std::string::npos);
+}
+
 TEST_F(Workbook, TwoExportsInARowEachStartAfresh) {
     LoadAndAnalyze(5);
     const std::wstring first = folder.File(L"first.xlsx");
