@@ -61,13 +61,22 @@ std::wstring Describe(const WorkbookError& error, int rowCount) {
 // (after telling the user).
 std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
     const std::wstring temp = TempFileInTempFolder();
-    const std::optional<std::string> ansiTemp = temp.empty() ? std::nullopt : AnsiPath(temp);
-    if (!ansiTemp) {
-        if (!temp.empty())
-            DeleteFileW(temp.c_str());
+    if (temp.empty()) {
         ShowError(window.Window(), L"无法在临时文件夹中生成 Excel 工作簿。", GetLastError());
         return {};
     }
+    // The workbook library opens files by ANSI names only.
+    const std::optional<std::string> ansiTemp = AnsiPath(temp);
+    if (!ansiTemp) {
+        DeleteFileW(temp.c_str());
+        ShowError(
+            window.Window(),
+            L"临时文件“" + temp + L"”的路径含有系统字符集无法表示的字符，无法生成 Excel 工作簿。",
+            0);
+        return {};
+    }
+    // The window takes no input until the workbook is written; the cursor says so.
+    const HCURSOR oldCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     HWND bar = window.Control(渐变进度条1);
     ShowWindow(bar, SW_SHOW);
     const SongTable& table = window.SongList().Table();
@@ -82,6 +91,7 @@ std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
     options.onRowWritten = BarProgress(bar);
     const std::optional<WorkbookError> error = WriteWorkbook(table, *ansiTemp, options);
     ShowWindow(bar, SW_HIDE);
+    SetCursor(oldCursor);
     if (error) {
         DeleteFileW(temp.c_str());
         ShowError(window.Window(), Describe(*error, table.GetRowCount()), 0);
