@@ -89,7 +89,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_CTLCOLORSTATIC:
-            return OnColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+            return ColourStatic(MainLayout(), reinterpret_cast<HDC>(wParam),
+                                reinterpret_cast<HWND>(lParam));
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -109,13 +110,6 @@ void MainWindow::OnCreate() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     songList_ = std::make_unique<SongListView>(controls_[超级列表框1], SongColumns());
     FillPresetRow(*songList_);
-}
-
-LRESULT MainWindow::OnColourStatic(HDC dc, HWND label) {
-    const ControlSpec* spec = FindSpec(MainLayout(), GetDlgCtrlID(label));
-    SetTextColor(dc, ColourValue(spec ? spec->colour : TextColour::Default));
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
 }  // namespace qordale

@@ -35,7 +35,6 @@ class MainWindow {
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCreate();
-    LRESULT OnColourStatic(HDC dc, HWND label);
 
     HWND window_ = nullptr;
     UiFont font_{};

@@ -23,14 +23,6 @@ AboutState* StateOf(HWND window) {
     return reinterpret_cast<AboutState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-LRESULT OnColourStatic(HWND window, HDC dc, HWND label) {
-    const ControlSpec* spec = FindSpec(AboutLayout(), GetDlgCtrlID(label));
-    SetTextColor(dc, ColourValue(spec ? spec->colour : TextColour::Default));
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    (void)window;
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-}
-
 LRESULT CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
@@ -40,8 +32,8 @@ LRESULT CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         case WM_CTLCOLORSTATIC:
-            return OnColourStatic(window, reinterpret_cast<HDC>(wParam),
-                                  reinterpret_cast<HWND>(lParam));
+            return ColourStatic(AboutLayout(), reinterpret_cast<HDC>(wParam),
+                                reinterpret_cast<HWND>(lParam));
         case WM_DRAWITEM: {
             auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
             if (draw->CtlID != 图片框1)

@@ -66,6 +66,18 @@ void ForwardChildMessages(HWND groupBox) {
     SetWindowLongPtrW(groupBox, GWLP_USERDATA, original);
 }
 
+COLORREF ColourValue(TextColour colour) {
+    switch (colour) {
+        case TextColour::Red:
+            return RGB(255, 0, 0);
+        case TextColour::Grey:
+            return RGB(128, 128, 128);
+        case TextColour::Default:
+            break;
+    }
+    return GetSysColor(COLOR_WINDOWTEXT);
+}
+
 }  // namespace
 
 HWND ControlSet::operator[](int id) const {
@@ -81,16 +93,11 @@ const ControlSpec* FindSpec(std::span<const ControlSpec> table, int id) {
     return nullptr;
 }
 
-COLORREF ColourValue(TextColour colour) {
-    switch (colour) {
-        case TextColour::Red:
-            return RGB(255, 0, 0);
-        case TextColour::Grey:
-            return RGB(128, 128, 128);
-        case TextColour::Default:
-            break;
-    }
-    return GetSysColor(COLOR_WINDOWTEXT);
+LRESULT ColourStatic(std::span<const ControlSpec> table, HDC dc, HWND control) {
+    const ControlSpec* spec = FindSpec(table, GetDlgCtrlID(control));
+    SetTextColor(dc, ColourValue(spec ? spec->colour : TextColour::Default));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
 ControlSet CreateControls(HWND owner, std::span<const ControlSpec> table, HFONT font) {

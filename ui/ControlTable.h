@@ -60,6 +60,8 @@ struct ControlSet {
 ControlSet CreateControls(HWND owner, std::span<const ControlSpec> table, HFONT font);
 
 const ControlSpec* FindSpec(std::span<const ControlSpec> table, int id);
-COLORREF ColourValue(TextColour colour);
+// Answers WM_CTLCOLORSTATIC for a control of `table`: its text colour from the table, on the
+// window's face colour.
+LRESULT ColourStatic(std::span<const ControlSpec> table, HDC dc, HWND control);
 
 }  // namespace qordale
