@@ -14,7 +14,8 @@ namespace qordale {
 
 namespace {
 
-// Keeps the bar moving and the window from being marked as hung during a long write,
+// Moves the bar (which repaints itself when its filled part grows) and, by looking at the
+// queue now and then, keeps Windows from marking the window as hung during a long write,
 // without running any other handler in between.
 class BarProgress {
   public:
@@ -22,16 +23,15 @@ class BarProgress {
     void operator()(int rowsWritten) {
         SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(rowsWritten), 0);
         const DWORD now = GetTickCount();
-        if (now - lastTick_ < kRepaintMilliseconds)
+        if (now - lastTick_ < kQueueLookMilliseconds)
             return;
         lastTick_ = now;
-        UpdateWindow(bar_);
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
     }
 
   private:
-    static constexpr DWORD kRepaintMilliseconds = 30;
+    static constexpr DWORD kQueueLookMilliseconds = 30;
     HWND bar_;
     DWORD lastTick_;
 };
