@@ -4,7 +4,6 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "NumberText.h"
-#include "RecordParser.h"
 #include "WinText.h"
 
 namespace qordale {
@@ -21,14 +20,15 @@ std::wstring SkippedLinesNotice(const SongTextSummary& summary) {
 }  // namespace
 
 void OnAnalyzeClicked(MainWindow& window) {
+    SongModel& model = window.Model();
+    const SongTextSummary summary = model.Analyze();
     SongListView& list = window.SongList();
-    const SongTextSummary summary = ParseSongText(window.Text(编辑框1).Bytes(), list.Table());
     list.Refresh();
     list.EnsureRowVisible(list.GetRowCount() - 1);
 
-    const int count = list.GetRowCount();
-    SetWindowTextW(window.Control(标签4), std::to_wstring(count).c_str());
-    SetWindowTextGbk(window.Control(编辑框3), FormatHalf(count));
+    const int count = model.SongCount();
+    SetWindowTextW(window.SongCountLabel(), std::to_wstring(count).c_str());
+    SetWindowTextGbk(window.PickCountBox(), FormatHalf(count));
     UpdateWindow(window.Window());
 
     if (summary.skippedLines > 0)

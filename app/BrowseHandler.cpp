@@ -30,10 +30,17 @@ void OnBrowseClicked(MainWindow& window) {
         return;
     }
     CutAtNul(bytes);
-    const bool hasText = !bytes.empty();
-    window.Text(编辑框1).SetBytes(std::move(bytes));
-    SetWindowTextW(window.Control(标签1), path->c_str());
-    EnableWindow(window.Control(按钮1), hasText);
+    SongModel& model = window.Model();
+    try {
+        model.rawText.Set(std::move(bytes));
+    } catch (...) {
+        window.RawText().Replaced();  // the text is empty now; the box must not show the old
+        throw;
+    }
+    model.loadedPath = *path;
+    window.RawText().Replaced();
+    SetWindowTextW(window.PathLabel(), path->c_str());
+    EnableWindow(window.AnalyzeButton(), !model.rawText.Empty());
 }
 
 }  // namespace qordale

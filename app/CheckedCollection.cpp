@@ -1,6 +1,7 @@
-#include <initializer_list>
+#include <span>
 #include <string>
 
+#include "CheckedCells.h"
 #include "ClickHandlers.h"
 #include "EventPump.h"
 #include "MainWindow.h"
@@ -9,43 +10,46 @@ namespace qordale {
 
 namespace {
 
-// Appends the given cells of every checked row, in row order, to a buffer box. The row count
-// is taken once; each row's mark is read when the walk reaches it, so a click handled in
-// between counts for the rows not yet visited. Returns false when the window was closed.
-bool AppendCheckedCells(MainWindow& window, int bufferId, std::initializer_list<int> columns) {
-    SongListView& list = window.SongList();
-    TextView& buffer = window.Text(bufferId);
+// Appends the given cells of every checked row, in row order, to a buffer of the model and
+// its box, handing control back to the window now and then so that it stays responsive.
+// Returns false when the window was closed meanwhile.
+bool AppendCheckedCells(MainWindow& window, IndexedText& buffer, TextView& box,
+                        std::span<const int> columns) {
+    CheckedCells walk(window.Model().songs, columns);
     EventPump pump(window.Window());
     std::string pending;  // handed to the buffer at each pump and at the end
-    const int rowCount = list.GetRowCount();
-    for (int row = 0; row < rowCount; ++row) {
-        if (list.GetRowChecked(row) != 1)
-            continue;
-        for (int column : columns) pending += list.GetCellText(row, column);
+    const auto flush = [&] {
+        if (pending.empty())
+            return;
+        buffer.Append(pending);
+        box.Appended();
+        pending.clear();
+    };
+    while (walk.AppendNext(pending)) {
         if (pump.Due()) {
-            buffer.AppendBytes(pending);
-            pending.clear();
+            flush();
             if (!pump.Pump())
                 return false;
         }
     }
-    buffer.AppendBytes(pending);
+    flush();
     return true;
 }
 
 }  // namespace
 
 void CollectCheckedCodes(MainWindow& window) {
-    AppendCheckedCells(window, 编辑框2, {0});
+    AppendCheckedCells(window, window.Model().codeBuffer, window.CodeBuffer(), kCodeColumns);
 }
 
 void CollectCheckedDetails(MainWindow& window) {
-    AppendCheckedCells(window, 编辑框4, {0, 1, 2, 3, 4});
+    AppendCheckedCells(window, window.Model().detailBuffer, window.DetailBuffer(), kDetailColumns);
 }
 
 bool CollectCheckedCodesAfresh(MainWindow& window) {
-    window.Text(编辑框2).Clear();
-    return AppendCheckedCells(window, 编辑框2, {0});
+    window.Model().codeBuffer.Clear();
+    window.CodeBuffer().Replaced();
+    return AppendCheckedCells(window, window.Model().codeBuffer, window.CodeBuffer(), kCodeColumns);
 }
 
 }  // namespace qordale

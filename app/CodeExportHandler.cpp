@@ -18,7 +18,7 @@ void OnExportCodesClicked(MainWindow& window) {
         AskSaveFile(window.Window(), {kCodeFileFilter, L"txt"});
     if (!path)
         return;
-    if (const DWORD error = WriteFileReplacing(*path, window.Text(编辑框2).Bytes())) {
+    if (const DWORD error = WriteFileReplacing(*path, window.Model().codeBuffer.Bytes())) {
         ShowError(window.Window(), L"无法保存文件“" + *path + L"”。", error);
     }
 }

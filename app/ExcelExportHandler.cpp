@@ -77,9 +77,9 @@ std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
     }
     // The window takes no input until the workbook is written; the cursor says so.
     const HCURSOR oldCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    HWND bar = window.Control(渐变进度条1);
+    HWND bar = window.ProgressBar();
     ShowWindow(bar, SW_SHOW);
-    const SongTable& table = window.SongList().Table();
+    const SongTable& table = window.Model().songs;
     SendMessageW(bar, PBM_SETRANGE32, 0, table.GetRowCount());
     SendMessageW(bar, PBM_SETPOS, 0, 0);
     UpdateWindow(bar);

@@ -36,9 +36,9 @@ void RunFirstRunTest(MainWindow& window) {
     const std::wstring settings = ProgramDirectory() + L"\\config.ini";
     wchar_t value[kValueCapacity] = L"";
     GetPrivateProfileStringW(kSection, kKey, L"", value, kValueCapacity, settings.c_str());
-    HWND flagBox = window.Control(编辑框5);
-    SetWindowTextW(flagBox, value);
-    if (!GetWindowTextWide(flagBox).empty())
+    window.Model().settingsValue = WideToGbk(value);
+    SetWindowTextGbk(window.SettingsBox(), window.Model().settingsValue);
+    if (!window.Model().settingsValue.empty())
         return;
     // A folder that cannot be written only means the notice comes again next time.
     WritePrivateProfileStringW(kSection, kKey, kNoticeShown, settings.c_str());

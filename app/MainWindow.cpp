@@ -15,10 +15,10 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"QordaleMain";
 
-void FillPresetRow(SongListView& list) {
-    list.AppendRow();
-    list.SetCellText(0, 0, WideToGbk(L"无内容："));
-    list.SetCellText(0, 1, WideToGbk(L"请浏览搜歌文件后点分析！"));
+void FillPresetRow(SongTable& songs) {
+    songs.AppendRow();
+    songs.SetCellText(0, 0, WideToGbk(L"无内容："));
+    songs.SetCellText(0, 1, WideToGbk(L"请浏览搜歌文件后点分析！"));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
-    random_.seed(EntropySeed());
+    model_.random.seed(EntropySeed());
     font_ = CreateUiFont();
     // No WS_CLIPCHILDREN: group boxes paint only their frame and caption, and the window's
     // own background must show through the rest of them.
@@ -108,8 +108,15 @@ void MainWindow::OnCreate() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(controls_[渐变进度条1], HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    songList_ = std::make_unique<SongListView>(controls_[超级列表框1], SongColumns());
-    FillPresetRow(*songList_);
+    // The boxes show the model's texts from here on; the raw-text box starts from its
+    // designed caption.
+    model_.rawText.Set(std::string(RawText().Bytes()));
+    RawText().Show(model_.rawText);
+    CodeBuffer().Show(model_.codeBuffer);
+    DetailBuffer().Show(model_.detailBuffer);
+    FillPresetRow(model_.songs);
+    songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_.songs);
+    songList_->Refresh();
 }
 
 }  // namespace qordale

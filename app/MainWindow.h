@@ -3,18 +3,18 @@
 #include <windows.h>
 
 #include <memory>
-#include <random>
 
 #include "ControlTable.h"
 #include "MainLayout.h"
 #include "SongListView.h"
+#include "SongModel.h"
 #include "TextView.h"
 #include "UiFont.h"
 
 namespace qordale {
 
-// The main window and everything the click handlers work on: its controls (where the
-// program keeps its state), the song list over its table, and the random source.
+// The main window: the working state (the model) and the controls that show it, by the
+// names of what they are for. Handlers change the model, then have the controls show it.
 class MainWindow {
   public:
     static void Register(HINSTANCE instance);
@@ -26,21 +26,31 @@ class MainWindow {
 
     bool Create(HINSTANCE instance);
     HWND Window() const { return window_; }
-    HWND Control(int id) const { return controls_[id]; }
+    SongModel& Model() { return model_; }
+
+    TextView& RawText() const { return View(编辑框1); }
+    HWND PathLabel() const { return controls_[标签1]; }
+    HWND AnalyzeButton() const { return controls_[按钮1]; }
     SongListView& SongList() { return *songList_; }
-    TextView& Text(int id) const { return *TextView::From(controls_[id]); }
-    std::mt19937_64& Random() { return random_; }
+    HWND CheckAllBox() const { return controls_[选择框1]; }
+    HWND PickCountBox() const { return controls_[编辑框3]; }
+    HWND SongCountLabel() const { return controls_[标签4]; }
+    HWND ProgressBar() const { return controls_[渐变进度条1]; }
+    HWND SettingsBox() const { return controls_[编辑框5]; }
+    TextView& CodeBuffer() const { return View(编辑框2); }
+    TextView& DetailBuffer() const { return View(编辑框4); }
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCreate();
+    TextView& View(int id) const { return *TextView::From(controls_[id]); }
 
     HWND window_ = nullptr;
     UiFont font_{};
+    SongModel model_;
     ControlSet controls_;
     std::unique_ptr<SongListView> songList_;
-    std::mt19937_64 random_;
 };
 
 }  // namespace qordale

@@ -1,11 +1,9 @@
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include "ClickHandlers.h"
 #include "MainWindow.h"
 #include "Messages.h"
-#include "NumberText.h"
+#include "PickRequest.h"
 #include "RandomPick.h"
 #include "WinText.h"
 
@@ -24,30 +22,29 @@ void ShowUntitled(HWND owner, const wchar_t* text) {
 }  // namespace
 
 void OnCheckAllClicked(MainWindow& window) {
-    const LRESULT state = SendMessageW(window.Control(选择框1), BM_GETCHECK, 0, 0);
+    const LRESULT state = SendMessageW(window.CheckAllBox(), BM_GETCHECK, 0, 0);
     if (state != BST_CHECKED && state != BST_UNCHECKED)
         return;
-    SongListView& list = window.SongList();
-    list.Table().SetAllChecked(state == BST_CHECKED ? 1 : 0);
-    list.Refresh();
+    window.Model().songs.SetAllChecked(state == BST_CHECKED ? 1 : 0);
+    window.SongList().Refresh();
 }
 
 void OnPickConfirmClicked(MainWindow& window) {
-    const std::optional<double> pickCount = ParseDecimal(GetWindowTextGbk(window.Control(编辑框3)));
-    if (!pickCount) {
-        ShowWarning(window.Window(), kPickNotANumber);
-        return;
+    SongModel& model = window.Model();
+    const PickRequest request =
+        ReadPickRequest(GetWindowTextGbk(window.PickCountBox()), model.SongCount());
+    switch (request.verdict) {
+        case PickVerdict::kNotANumber:
+            ShowWarning(window.Window(), kPickNotANumber);
+            return;
+        case PickVerdict::kTooLarge:
+            ShowUntitled(window.Window(), kPickTooLarge);
+            return;
+        case PickVerdict::kPick:
+            break;
     }
-    // Before the first Analyze the song-count label is empty, which counts as no songs.
-    const double songCount = ParseDecimal(GetWindowTextGbk(window.Control(标签4))).value_or(0.0);
-    if (*pickCount > songCount) {
-        ShowUntitled(window.Window(), kPickTooLarge);
-        return;
-    }
-    // The fraction is dropped: the box proposes 12.5 for 25 songs, which picks 12.
-    SongListView& list = window.SongList();
-    PickRandomRows(list.Table(), TruncateToInt(*pickCount), window.Random());
-    list.Refresh();
+    PickRandomRows(model.songs, request.count, model.random);
+    window.SongList().Refresh();
 }
 
 }  // namespace qordale

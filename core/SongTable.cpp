@@ -56,7 +56,10 @@ std::string_view SongTable::GetCellText(int row, int column) const {
 void SongTable::SetRowChecked(int row, int state) {
     if (!Contains(row, 0))
         return;
-    checked_[static_cast<std::size_t>(row)] = state == 1 ? 1 : 0;
+    std::uint8_t& mark = checked_[static_cast<std::size_t>(row)];
+    const std::uint8_t wanted = state == 1 ? 1 : 0;
+    checkedCount_ += wanted - mark;
+    mark = wanted;
 }
 
 int SongTable::GetRowChecked(int row) const {
@@ -65,6 +68,7 @@ int SongTable::GetRowChecked(int row) const {
 
 void SongTable::SetAllChecked(int state) {
     std::fill(checked_.begin(), checked_.end(), state == 1 ? 1 : 0);
+    checkedCount_ = state == 1 ? GetRowCount() : 0;
 }
 
 bool SongTable::AppendRecord(const Cells& texts, std::string_view suffix) {
@@ -109,6 +113,7 @@ void SongTable::Clear() {
     arena_.clear();
     cells_.clear();
     checked_.clear();
+    checkedCount_ = 0;
 }
 
 void SongTable::Reserve(std::size_t rows, std::size_t bytes) {

@@ -25,6 +25,8 @@ class SongTable {
     int GetColumnCount() const { return kSongColumnCount; }
     void SetRowChecked(int row, int state);
     int GetRowChecked(int row) const;
+    // Kept up to date by every change, so showing it never walks the rows.
+    int CheckedCount() const { return checkedCount_; }
 
     void SetAllChecked(int state);
     // Appends a row whose cells are the given texts, each followed by `suffix`.
@@ -47,6 +49,7 @@ class SongTable {
     TrivialBuffer<char> arena_;
     TrivialBuffer<CellRef> cells_;  // kSongColumnCount per row
     TrivialBuffer<std::uint8_t> checked_;
+    int checkedCount_ = 0;
 };
 
 }  // namespace qordale

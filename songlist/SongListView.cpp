@@ -2,7 +2,8 @@
 
 #include <commctrl.h>
 
-#include "WinText.h"
+#include "GbkWide.h"
+#include "SongColumns.h"
 
 namespace qordale {
 
@@ -17,14 +18,13 @@ std::string_view ShownPart(std::string_view cell) {
 }
 }  // namespace
 
-SongListView::SongListView(HWND listView, std::span<const SongColumnSpec> columns)
-    : window_(listView) {
+SongListView::SongListView(HWND listView, SongTable& table) : window_(listView), table_(table) {
     ListView_SetExtendedListViewStyle(
         window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     // Owner-data lists must be told that the state images (the check boxes) come from us.
     ListView_SetCallbackMask(window_, LVIS_STATEIMAGEMASK);
     int index = 0;
-    for (const SongColumnSpec& column : columns) {
+    for (const SongColumnSpec& column : kSongColumns) {
         LVCOLUMNW spec{};
         spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         spec.fmt = LVCFMT_LEFT;

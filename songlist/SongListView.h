@@ -4,22 +4,21 @@
 
 #include <commctrl.h>
 
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "MainLayout.h"
 #include "SongTable.h"
 
 namespace qordale {
 
-// The song list: a virtual report list view over a SongTable. The control asks only for the
-// cells it draws, so a million rows cost no more to show than a screenful. In owner-data
-// mode the control keeps no check marks either: they live in the table, and the user's
-// clicks and space bar are turned into table changes here.
+// The song list: a virtual report list view over a SongTable that the caller owns and keeps
+// alive as long as this view. The control asks only for the cells it draws, so a million
+// rows cost no more to show than a screenful. In owner-data mode the control keeps no check
+// marks either: they live in the table, and the user's clicks and space bar are turned into
+// table changes here.
 class SongListView {
   public:
-    SongListView(HWND listView, std::span<const SongColumnSpec> columns);
+    SongListView(HWND listView, SongTable& table);
 
     HWND Window() const { return window_; }
 
@@ -45,7 +44,7 @@ class SongListView {
     void ToggleRow(int row);
 
     HWND window_;
-    SongTable table_;
+    SongTable& table_;
     std::wstring cellText_;  // the text handed to the control for the cell it asked for
 };
 

@@ -39,17 +39,10 @@ constexpr ControlSpec kMainLayout[] = {
     {按钮7,        L"按钮7",      Button,      0,       776, 113, 104,  32,    nullptr,                                          Visible, false},
 };  // clang-format on
 
-constexpr SongColumnSpec kSongColumns[] = {
-    {L"编码", 80}, {L"歌名", 220}, {L"歌手", 110}, {L"类别", 90}, {L"语种", 80},
-};
-
 }  // namespace
 
 std::span<const ControlSpec> MainLayout() {
     return kMainLayout;
-}
-std::span<const SongColumnSpec> SongColumns() {
-    return kSongColumns;
 }
 
 }  // namespace qordale

@@ -38,10 +38,4 @@ inline constexpr WindowSpec kMainWindow{L"QordaleV1.0", 50, 50, 602, 626};
 
 std::span<const ControlSpec> MainLayout();
 
-struct SongColumnSpec {
-    const wchar_t* title;
-    int width;
-};
-std::span<const SongColumnSpec> SongColumns();
-
 }  // namespace qordale

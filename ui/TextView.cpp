@@ -109,11 +109,11 @@ LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetBytes(lParam ? WideToGbk(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
             return TRUE;
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(std::min<std::size_t>(bytes_.size(), INT_MAX));
+            return static_cast<LRESULT>(std::min<std::size_t>(Bytes().size(), INT_MAX));
         case WM_GETTEXT:
             return OnGetText(wParam, reinterpret_cast<wchar_t*>(lParam));
         case EM_GETLINECOUNT:
-            return static_cast<LRESULT>(lines_.LineCount());
+            return static_cast<LRESULT>(Lines().LineCount());
         case EM_GETFIRSTVISIBLELINE:
             return static_cast<LRESULT>(topRow_);
         case WM_COPY:
@@ -205,27 +205,48 @@ LRESULT TextView::OnGetText(std::size_t capacity, wchar_t* out) const {
     if (capacity == 0 || !out)
         return 0;
     // Only the part that fits is converted.
-    const GbkPrefix prefix = MeasureGbkPrefix(bytes_, capacity - 1);
-    DecodeGbk(std::string_view(bytes_).substr(0, prefix.bytes), out);
+    const GbkPrefix prefix = MeasureGbkPrefix(Bytes(), capacity - 1);
+    DecodeGbk(std::string_view(Bytes()).substr(0, prefix.bytes), out);
     out[prefix.chars] = L'\0';
     return static_cast<LRESULT>(prefix.chars);
 }
 
+void TextView::Show(IndexedText& text) {
+    text_ = &text;
+    Replaced();
+}
+
+void TextView::Replaced() {
+    ResetView();
+}
+
+void TextView::Appended() {
+    const std::size_t firstChanged = linesSeen_ - 1;  // the open last line grows
+    linesSeen_ = Lines().LineCount();
+    UpdateScrollBars();
+    if (firstChanged < topRow_ + RowsShown())
+        Invalidate();
+}
+
 void TextView::SetBytes(std::string bytes) {
-    bytes_ = std::move(bytes);
-    lines_.Clear();
     try {
-        lines_.Extend(bytes_);
+        text_->Set(std::move(bytes));
     } catch (...) {
-        bytes_.clear();  // an empty view rather than a text without its line index
-        lines_.Clear();
         ResetView();
         throw;
     }
     ResetView();
 }
 
+void TextView::AppendBytes(std::string_view more) {
+    if (more.empty())
+        return;
+    text_->Append(more);
+    Appended();
+}
+
 void TextView::ResetView() {
+    linesSeen_ = Lines().LineCount();
     topRow_ = 0;
     left_ = 0;
     widestRow_ = 0;
@@ -234,23 +255,6 @@ void TextView::ResetView() {
     UpdateScrollBars();
     Invalidate();
     PlaceCaret();
-}
-
-void TextView::AppendBytes(std::string_view more) {
-    if (more.empty())
-        return;
-    const std::size_t firstChanged = lines_.LineCount() - 1;  // the open last line grows
-    const std::size_t oldSize = bytes_.size();
-    bytes_.append(more);
-    try {
-        lines_.Extend(bytes_);
-    } catch (...) {
-        bytes_.resize(oldSize);  // the text as it was, with its index
-        throw;
-    }
-    UpdateScrollBars();
-    if (firstChanged < topRow_ + RowsShown())
-        Invalidate();
 }
 
 HFONT TextView::Font() const {
@@ -303,14 +307,14 @@ std::size_t TextView::RowsShown() const {
 }
 
 std::size_t TextView::MaxTopRow() const {
-    const std::size_t rows = lines_.LineCount();
+    const std::size_t rows = Lines().LineCount();
     return rows > PageRows() ? rows - PageRows() : 0;
 }
 
 // A cheap estimate (the longest line in bytes, each byte an average character wide: a
 // double-byte character is about twice as wide), widened by any line drawn wider.
 int TextView::ContentWidth() const {
-    const long long estimate = static_cast<long long>(lines_.LongestLine()) * charWidth_;
+    const long long estimate = static_cast<long long>(Lines().LongestLine()) * charWidth_;
     const long long widest = std::max<long long>(estimate, widestRow_);
     return static_cast<int>(std::min<long long>(widest + 2 * kTextLeft, INT_MAX / 2));
 }
@@ -353,7 +357,7 @@ void TextView::InvalidateFrame() {
 // bar at once), so the bars are set without and drawn with the next paint of the frame.
 void TextView::UpdateScrollBars() {
     SCROLLINFO vertical = ScrollInfo(SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL);
-    vertical.nMax = static_cast<int>(std::min<std::size_t>(lines_.LineCount() - 1, INT_MAX));
+    vertical.nMax = static_cast<int>(std::min<std::size_t>(Lines().LineCount() - 1, INT_MAX));
     vertical.nPage = static_cast<UINT>(PageRows());
     vertical.nPos = static_cast<int>(topRow_);
     SetScrollInfo(window_, SB_VERT, &vertical, FALSE);
@@ -475,7 +479,7 @@ void TextView::Paint(HDC target) {
         HGDIOBJ oldFont = SelectObject(dc, Font());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(IsWindowEnabled(window_) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        for (std::size_t i = 0; i < RowsShown() && topRow_ + i < lines_.LineCount(); ++i) {
+        for (std::size_t i = 0; i < RowsShown() && topRow_ + i < Lines().LineCount(); ++i) {
             DrawRow(dc, topRow_ + i, static_cast<int>(i) * lineHeight_, width);
         }
         SelectObject(dc, oldFont);
@@ -485,7 +489,7 @@ void TextView::Paint(HDC target) {
 }
 
 void TextView::DrawRow(HDC dc, std::size_t row, int y, int width) {
-    const LineRange line = lines_.Line(row);
+    const LineRange line = Lines().Line(row);
     const TextRow layout = LayOutLine(dc, row);
     widestRow_ = std::max(widestRow_, layout.Width());
     const int x = kTextLeft - left_;
@@ -514,8 +518,8 @@ void TextView::DrawRow(HDC dc, std::size_t row, int y, int width) {
 }
 
 TextRow TextView::LayOutLine(HDC dc, std::size_t row) const {
-    const LineRange line = lines_.Line(row);
-    return LayOutRow(dc, std::string_view(bytes_).substr(line.begin, line.end - line.begin),
+    const LineRange line = Lines().Line(row);
+    return LayOutRow(dc, std::string_view(Bytes()).substr(line.begin, line.end - line.begin),
                      tabWidth_);
 }
 

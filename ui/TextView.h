@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineIndex.h"
+#include "IndexedText.h"
 
 namespace qordale {
 
@@ -25,12 +25,19 @@ class TextView {
     static void Register(HINSTANCE instance);
     static TextView* From(HWND window);
 
-    const std::string& Bytes() const { return bytes_; }
-    // Both throw std::bad_alloc when memory runs out, leaving the view consistent: empty
-    // after SetBytes, as it was after AppendBytes.
+    // Shows `text`, which the caller owns and keeps alive as long as this view shows it;
+    // until then the view shows a text of its own (its caption). After changing the text,
+    // the owner calls Replaced or Appended.
+    void Show(IndexedText& text);
+    void Replaced();
+    // Cheap enough to call for every few rows of a long walk: repaints later, and only when
+    // the change can be seen.
+    void Appended();
+
+    const std::string& Bytes() const { return text_->Bytes(); }
+    // Change the shown text and update the view. Both throw std::bad_alloc when memory runs
+    // out, leaving the text consistent: empty after SetBytes, as it was after AppendBytes.
     void SetBytes(std::string bytes);
-    // Cheap enough to call for every few rows of a long walk: indexes only the new bytes and
-    // repaints later, and only when the change can be seen.
     void AppendBytes(std::string_view more);
     void Clear() { SetBytes({}); }
 
@@ -43,6 +50,7 @@ class TextView {
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void ResetView();
+    const LineIndex& Lines() const { return text_->Lines(); }
 
     // Text messages.
     LRESULT OnGetText(std::size_t capacity, wchar_t* out) const;
@@ -94,8 +102,9 @@ class TextView {
     void CopySelection() const;
 
     HWND window_;
-    std::string bytes_;
-    LineIndex lines_;
+    IndexedText ownText_;
+    IndexedText* text_ = &ownText_;
+    std::size_t linesSeen_ = 1;  // line count at the last update: the last one may grow
 
     HFONT font_ = nullptr;
     int lineHeight_ = 16;

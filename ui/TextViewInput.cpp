@@ -49,52 +49,52 @@ void TextView::MoveCaret(std::size_t offset, bool extend, bool keepGoal) {
 
 // Moves by whole characters, and over a CR LF in one step.
 std::size_t TextView::NextPosition(std::size_t offset) const {
-    const LineRange line = lines_.Line(lines_.LineOf(offset));
+    const LineRange line = Lines().Line(Lines().LineOf(offset));
     if (offset < line.end) {
-        return offset + GbkCharLength(std::string_view(bytes_).substr(0, line.end), offset);
+        return offset + GbkCharLength(std::string_view(Bytes()).substr(0, line.end), offset);
     }
     return line.endsWithBreak ? line.end + 2 : offset;
 }
 
 std::size_t TextView::PreviousPosition(std::size_t offset) const {
-    std::size_t row = lines_.LineOf(offset);
-    if (offset == lines_.Line(row).begin) {
+    std::size_t row = Lines().LineOf(offset);
+    if (offset == Lines().Line(row).begin) {
         if (row == 0)
             return offset;
-        const LineRange before = lines_.Line(--row);
+        const LineRange before = Lines().Line(--row);
         if (before.endsWithBreak)
             return before.end;
     }
     // GBK is read from a line's start: a trail byte may look like a lead.
-    const LineRange line = lines_.Line(row);
-    const std::string_view text = std::string_view(bytes_).substr(0, line.end);
+    const LineRange line = Lines().Line(row);
+    const std::string_view text = std::string_view(Bytes()).substr(0, line.end);
     std::size_t at = line.begin;
     while (at + GbkCharLength(text, at) < offset) at += GbkCharLength(text, at);
     return at;
 }
 
 int TextView::XOf(std::size_t offset) const {
-    const std::size_t row = lines_.LineOf(offset);
+    const std::size_t row = Lines().LineOf(offset);
     const TextRow layout = LayOutLine(row);
-    const std::size_t inLine = std::min(offset, lines_.Line(row).end) - lines_.Line(row).begin;
+    const std::size_t inLine = std::min(offset, Lines().Line(row).end) - Lines().Line(row).begin;
     return layout.lefts[layout.BoundaryAtByte(inLine)];
 }
 
 std::size_t TextView::OffsetInRow(std::size_t row, int x) const {
     const TextRow layout = LayOutLine(row);
-    return lines_.Line(row).begin + layout.starts[layout.BoundaryNearest(x)];
+    return Lines().Line(row).begin + layout.starts[layout.BoundaryNearest(x)];
 }
 
 std::size_t TextView::OffsetAt(POINT point) const {
     const long long rowsDown =
         point.y >= 0 ? point.y / lineHeight_ : -((lineHeight_ - 1 - point.y) / lineHeight_);
     const std::size_t row =
-        Clamp(static_cast<long long>(topRow_) + rowsDown, lines_.LineCount() - 1);
+        Clamp(static_cast<long long>(topRow_) + rowsDown, Lines().LineCount() - 1);
     return OffsetInRow(row, point.x - kTextLeft + left_);
 }
 
 void TextView::EnsureCaretVisible() {
-    const std::size_t row = lines_.LineOf(caret_);
+    const std::size_t row = Lines().LineOf(caret_);
     long long top = static_cast<long long>(topRow_);
     if (row < topRow_) {
         top = static_cast<long long>(row);
@@ -116,7 +116,7 @@ void TextView::EnsureCaretVisible() {
 void TextView::PlaceCaret() const {
     if (!focused_)
         return;
-    const std::size_t row = lines_.LineOf(caret_);
+    const std::size_t row = Lines().LineOf(caret_);
     if (row < topRow_ || row >= topRow_ + RowsShown()) {
         SetCaretPos(0, -2 * lineHeight_);  // out of sight, as the line it is on
         return;
@@ -127,14 +127,14 @@ void TextView::PlaceCaret() const {
 void TextView::MoveVertically(long long rows, bool extend) {
     if (goalX_ < 0)
         goalX_ = XOf(caret_);
-    const long long row = static_cast<long long>(lines_.LineOf(caret_)) + rows;
-    MoveCaret(OffsetInRow(Clamp(row, lines_.LineCount() - 1), goalX_), extend, true);
+    const long long row = static_cast<long long>(Lines().LineOf(caret_)) + rows;
+    MoveCaret(OffsetInRow(Clamp(row, Lines().LineCount() - 1), goalX_), extend, true);
 }
 
 void TextView::OnKeyDown(WPARAM key) {
     const bool shift = KeyDown(VK_SHIFT);
     const bool control = KeyDown(VK_CONTROL);
-    const LineRange line = lines_.Line(lines_.LineOf(caret_));
+    const LineRange line = Lines().Line(Lines().LineOf(caret_));
     const bool collapse = !shift && caret_ != anchor_;
     const long long page = static_cast<long long>(PageRows());
     switch (key) {
@@ -171,7 +171,7 @@ void TextView::OnKeyDown(WPARAM key) {
             MoveCaret(control ? 0 : line.begin, shift);
             break;
         case VK_END:
-            MoveCaret(control ? bytes_.size() : line.end, shift);
+            MoveCaret(control ? Bytes().size() : line.end, shift);
             break;
         default:
             break;
@@ -222,7 +222,7 @@ void TextView::StopDragging() {
 
 // The word under the mouse: a run of characters that are all blanks or all not.
 void TextView::OnDoubleClick(POINT point) {
-    const std::size_t row = lines_.LineOf(OffsetAt(point));
+    const std::size_t row = Lines().LineOf(OffsetAt(point));
     const TextRow layout = LayOutLine(row);
     if (layout.CharCount() == 0)
         return;
@@ -232,7 +232,7 @@ void TextView::OnDoubleClick(POINT point) {
     while (first > 0 && blank(first - 1) == blank(hit)) --first;
     std::size_t last = hit + 1;
     while (last < layout.CharCount() && blank(last) == blank(hit)) ++last;
-    const std::size_t begin = lines_.Line(row).begin;
+    const std::size_t begin = Lines().Line(row).begin;
     anchor_ = begin + layout.starts[first];
     MoveCaret(begin + layout.starts[last], true);
 }
@@ -240,7 +240,7 @@ void TextView::OnDoubleClick(POINT point) {
 void TextView::OnContextMenu(POINT screen) {
     if (screen.x == -1 && screen.y == -1) {  // from the keyboard: at the caret
         const long long rowsDown =
-            static_cast<long long>(lines_.LineOf(caret_)) - static_cast<long long>(topRow_);
+            static_cast<long long>(Lines().LineOf(caret_)) - static_cast<long long>(topRow_);
         const int y = static_cast<int>(std::clamp<long long>(rowsDown + 1, 0, RowsShown()));
         screen = {kTextLeft - left_ + XOf(caret_), y * lineHeight_};
         ClientToScreen(window_, &screen);
@@ -250,7 +250,7 @@ void TextView::OnContextMenu(POINT screen) {
         return;
     AppendMenuW(menu, MF_STRING | (caret_ == anchor_ ? MF_GRAYED : 0), kCommandCopy,
                 L"复制(&C)\tCtrl+C");
-    AppendMenuW(menu, MF_STRING | (bytes_.empty() ? MF_GRAYED : 0), kCommandSelectAll,
+    AppendMenuW(menu, MF_STRING | (Bytes().empty() ? MF_GRAYED : 0), kCommandSelectAll,
                 L"全选(&A)\tCtrl+A");
     const UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                                           screen.x, screen.y, 0, window_, nullptr));
@@ -263,7 +263,7 @@ void TextView::OnContextMenu(POINT screen) {
 
 void TextView::SelectAll() {
     anchor_ = 0;
-    caret_ = bytes_.size();
+    caret_ = Bytes().size();
     goalX_ = -1;
     Invalidate();
     PlaceCaret();
@@ -273,7 +273,7 @@ void TextView::CopySelection() const {
     if (caret_ == anchor_)
         return;
     const std::string_view selected =
-        std::string_view(bytes_).substr(SelectionBegin(), SelectionEnd() - SelectionBegin());
+        std::string_view(Bytes()).substr(SelectionBegin(), SelectionEnd() - SelectionBegin());
     const ClipboardResult result = CopyGbkToClipboard(window_, selected);
     if (result == ClipboardResult::Copied)
         return;

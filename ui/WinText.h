@@ -6,14 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "GbkWide.h"
+
 namespace qordale {
-
-// The data model keeps GBK bytes; controls speak UTF-16. These are the only crossings,
-// so the program shows Chinese correctly whatever the system's ANSI code page is.
-inline constexpr UINT kGbkCodePage = 936;
-
-std::wstring GbkToWide(std::string_view gbk);
-std::string WideToGbk(std::wstring_view wide);
 
 // For files that want UTF-8 (workbooks). Bytes that are not GBK become the system's
 // replacement character, as on screen, so one stray byte never stops an export.

@@ -96,7 +96,7 @@ class Bench : public test::SongFileTest {
         std::printf("codes file: %zu bytes\n", test::ReadFileBytes(codes).size());
         Report("  of which collecting and writing alone", Seconds([&] {
                    CollectCheckedCodesAfresh(window);
-                   WriteFileReplacing(codes, window.Text(编辑框2).Bytes());
+                   WriteFileReplacing(codes, window.CodeBuffer().Bytes());
                }));
 
         if (workbookRows > 0) {

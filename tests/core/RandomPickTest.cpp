@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -112,6 +113,40 @@ TEST(RandomPick, EverySetOfRowsIsEquallyLikely) {
     for (const auto& [rows, hits] : sets) {
         ExpectNear(hits, trials / 20.0, 1 / 20.0, trials, "set", which++);
     }
+}
+
+// A filter's pick draws among the shown rows alone, each set of them equally likely, and
+// never touches a row that is not shown.
+TEST(RandomPick, DrawsAmongTheCandidatesOnly) {
+    std::mt19937_64 random(5);
+    const std::vector<int> candidates = {8, 2, 5, 11};  // shown order, not row order
+    SongTable table = TableOf(12);
+    std::map<std::vector<int>, int> sets;
+    const int trials = 12000;
+    for (int t = 0; t < trials; ++t) {
+        table.SetAllChecked(0);
+        PickRandomRows(table, candidates, 2, random);
+        const std::vector<int> rows = CheckedRows(table);
+        ASSERT_EQ(rows.size(), 2u);
+        for (int r : rows)
+            ASSERT_NE(std::find(candidates.begin(), candidates.end(), r), candidates.end())
+                << "row " << r;
+        ++sets[rows];
+    }
+    ASSERT_EQ(sets.size(), 6u);  // 4 choose 2
+    int which = 0;
+    for (const auto& [rows, hits] : sets) {
+        ExpectNear(hits, trials / 6.0, 1 / 6.0, trials, "set", which++);
+    }
+
+    table.SetAllChecked(0);
+    table.SetRowChecked(0, 1);
+    PickRandomRows(table, candidates, 99, random);  // more than shown: every shown row
+    EXPECT_EQ(CheckedRows(table), (std::vector<int>{0, 2, 5, 8, 11}));
+    table.SetAllChecked(0);
+    PickRandomRows(table, candidates, 0, random);
+    PickRandomRows(table, {}, 3, random);
+    EXPECT_EQ(table.CheckedCount(), 0);
 }
 
 }  // namespace

@@ -105,5 +105,36 @@ TEST(SongTable, CellsCopiedFromTheTableItselfSurviveItsGrowth) {
     EXPECT_EQ(table.GetCellText(0, 1), "title\r\n");
 }
 
+// The count is what shows the checked songs without a walk; every way of changing marks,
+// rows or the whole table must keep it equal to the marks themselves.
+TEST(SongTable, CheckedCountFollowsEveryChange) {
+    SongTable table;
+    const auto counted = [&] {
+        int n = 0;
+        for (int r = 0; r < table.GetRowCount(); ++r) n += table.GetRowChecked(r);
+        return n;
+    };
+    for (int i = 0; i < 5; ++i) table.AppendRow();
+    table.SetRowChecked(1, 1);
+    table.SetRowChecked(1, 1);  // checking twice counts once
+    table.SetRowChecked(3, 1);
+    EXPECT_EQ(table.CheckedCount(), 2);
+    table.SetRowChecked(3, 0);
+    table.SetRowChecked(3, 0);
+    table.SetRowChecked(9, 1);  // outside: ignored
+    EXPECT_EQ(table.CheckedCount(), counted());
+    table.SetAllChecked(1);
+    ASSERT_TRUE(table.AppendRecord({"1", "2", "3", "4", "5"}, ""));  // new rows come clear
+    EXPECT_EQ(table.CheckedCount(), 5);
+    EXPECT_EQ(table.CheckedCount(), counted());
+    table.SetRowChecked(0, 7);  // anything but 1 clears
+    EXPECT_EQ(table.CheckedCount(), counted());
+    table.SetAllChecked(0);
+    EXPECT_EQ(table.CheckedCount(), 0);
+    table.SetAllChecked(1);
+    table.Clear();
+    EXPECT_EQ(table.CheckedCount(), 0);
+}
+
 }  // namespace
 }  // namespace qordale

@@ -12,7 +12,7 @@ using test::SongFileTest;
 
 class Loading : public SongFileTest {
   protected:
-    const std::string& RawText() { return window.Text(编辑框1).Bytes(); }
+    const std::string& RawText() { return window.RawText().Bytes(); }
     bool AnalyzeEnabled() { return IsWindowEnabled(Control(按钮1)) != FALSE; }
 };
 

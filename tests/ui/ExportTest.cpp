@@ -107,9 +107,9 @@ TEST_F(Export, CollectingAloneWritesNoFile) {
     LoadAndAnalyze(4);
     Check({1, 3});
     Click(按钮5);  // returns without any dialog, or this would never come back
-    EXPECT_EQ(window.Text(编辑框2).Bytes(), "20000002\r\n20000004\r\n");
+    EXPECT_EQ(window.CodeBuffer().Bytes(), "20000002\r\n20000004\r\n");
     Click(按钮5);
-    EXPECT_EQ(window.Text(编辑框2).Bytes(), "20000002\r\n20000004\r\n20000002\r\n20000004\r\n");
+    EXPECT_EQ(window.CodeBuffer().Bytes(), "20000002\r\n20000004\r\n20000002\r\n20000004\r\n");
     EXPECT_EQ(FolderContent(folder.Path()).size(), 1u);
 }
 
@@ -136,19 +136,19 @@ TEST_F(Export, AFailedWriteIsReportedAndKeepsTheOldFile) {
 TEST_F(Export, DetailsOfCheckedRowsGatherInTheDetailBuffer) {
     Click(选择框1);  // the preset row alone, checked
     Click(按钮7);
-    EXPECT_EQ(window.Text(编辑框4).Bytes(), WideToGbk(L"无内容：请浏览搜歌文件后点分析！"));
+    EXPECT_EQ(window.DetailBuffer().Bytes(), WideToGbk(L"无内容：请浏览搜歌文件后点分析！"));
     Click(选择框1);
 
-    window.Text(编辑框4).Clear();
+    window.DetailBuffer().Clear();
     Load(test::Record("11112222", "T", "S", "C", "L") + "\r\n" + test::Records(3));
     Analyze();
     Check({3, 0});
     Click(按钮7);
     const std::string once =
         "11112222\r\nT\r\nS\r\nC\r\nL\r\n20000003\r\nSong 3\r\nSinger\r\nPop\r\nMandarin\r\n";
-    EXPECT_EQ(window.Text(编辑框4).Bytes(), once);
+    EXPECT_EQ(window.DetailBuffer().Bytes(), once);
     Click(按钮7);
-    EXPECT_EQ(window.Text(编辑框4).Bytes(), once + once);
+    EXPECT_EQ(window.DetailBuffer().Bytes(), once + once);
 }
 
 TEST_F(Export, AClickDuringALongWalkCountsForTheRowsNotYetVisited) {
@@ -163,7 +163,7 @@ TEST_F(Export, AClickDuringALongWalkCountsForTheRowsNotYetVisited) {
     SendMessageW(Control(选择框1), BM_SETCHECK, BST_CHECKED, 0);
     PostMessageW(Control(选择框1), BM_CLICK, 0, 0);
     Click(按钮5);
-    const size_t codes = window.Text(编辑框2).Bytes().size() / 10;
+    const size_t codes = window.CodeBuffer().Bytes().size() / 10;
     EXPECT_GT(codes, 0u);
     EXPECT_LT(codes, static_cast<size_t>(rows));
     EXPECT_EQ(CheckedCount(), 0);

@@ -67,11 +67,10 @@ TEST(TextView, SetTextStoresGbkBytes) {
 TEST(TextView, RawTextBoxStartsWithItsPrompt) {
     MainWindow main;
     ASSERT_TRUE(main.Create(GetModuleHandleW(nullptr)));
-    EXPECT_EQ(GetWindowTextWide(main.Control(编辑框1)),
+    EXPECT_EQ(GetWindowTextWide(test::FindControl(main.Window(), 编辑框1)),
               L"无数据，请点击右边选择搜歌文件按钮导入搜歌文件");
-    EXPECT_EQ(main.Text(编辑框1).Bytes(),
-              WideToGbk(L"无数据，请点击右边选择搜歌文件按钮导入搜歌文件"));
-    EXPECT_EQ(main.Text(编辑框2).Bytes(), "");
+    EXPECT_EQ(main.RawText().Bytes(), WideToGbk(L"无数据，请点击右边选择搜歌文件按钮导入搜歌文件"));
+    EXPECT_EQ(main.CodeBuffer().Bytes(), "");
 }
 
 TEST(TextView, InvalidGbkIsShownAsReplacementAndKeptExactly) {

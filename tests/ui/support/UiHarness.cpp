@@ -40,6 +40,30 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 
 namespace {
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+// A static function: on i686 a lambda does not convert to the stdcall WNDENUMPROC.
+BOOL CALLBACK MatchControlId(HWND child, LPARAM lParam) {
+    auto* search = reinterpret_cast<ControlSearch*>(lParam);
+    if (GetDlgCtrlID(child) != search->id)
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindControl(HWND window, int id) {
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(window, MatchControlId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+namespace {
+
 struct WindowQuery {
     HWND owner;
     const wchar_t* className;

@@ -15,6 +15,8 @@
 namespace qordale::test {
 
 std::wstring Caption(HWND window);
+// The control of `window` (at any depth, inside group boxes too) with the given id.
+HWND FindControl(HWND window, int id);
 RECT RectInParent(HWND control);
 
 // Dispatches this thread's pending messages until `done` holds; false on time-out.
@@ -57,7 +59,7 @@ class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    HWND Control(int id) const { return window.Control(id); }
+    HWND Control(int id) const { return FindControl(window.Window(), id); }
     void Click(int id);  // a real click on a button or the check box, run to completion
 
     MainWindow window;
