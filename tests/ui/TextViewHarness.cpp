@@ -164,4 +164,26 @@ Capture CaptureWindow(HWND window) {
     return capture;
 }
 
+std::wstring CopiedText(HWND view) {
+    EmptyTheClipboard();
+    PressKey(view, 'C', kControl);
+    return ClipboardText();
+}
+
+std::string NumberedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\r\n";
+    text.resize(text.size() - 2);
+    return text;
+}
+
+std::vector<bool> InkedRows(const Capture& capture, int lineHeight, int rows) {
+    std::vector<bool> inked;
+    for (int row = 0; row < rows; ++row) {
+        inked.push_back(capture.BandHas(row * lineHeight, (row + 1) * lineHeight,
+                                        GetSysColor(COLOR_WINDOW), true));
+    }
+    return inked;
+}
+
 }  // namespace qordale::test

@@ -54,4 +54,11 @@ struct Capture {
 Capture CaptureClient(HWND window);
 Capture CaptureWindow(HWND window);  // frame and scroll bars included
 
+// Selects nothing new: what the clipboard holds after Ctrl+C.
+std::wstring CopiedText(HWND view);
+// "line 0" CR LF "line 1" ... up to `count` lines, with no line break at the end.
+std::string NumberedLines(int count);
+// Which lines of the client area hold ink, as painted.
+std::vector<bool> InkedRows(const Capture& capture, int lineHeight, int rows);
+
 }  // namespace qordale::test
