@@ -72,6 +72,23 @@ const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
+struct Method {
+    const char* name;
+    qordale::ParseMethod method;
+};
+
+bool SameTables(const qordale::SongTable& a, const qordale::SongTable& b) {
+    if (a.GetRowCount() != b.GetRowCount())
+        return false;
+    for (int row = 0; row < a.GetRowCount(); ++row) {
+        for (int column = 0; column < qordale::kSongColumnCount; ++column) {
+            if (a.GetCellText(row, column) != b.GetCellText(row, column))
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,49 +98,76 @@ int main(int argc, char** argv) {
                 file.text.size(), static_cast<double>(file.text.size()) / (1024.0 * 1024.0),
                 file.records, file.shortLines);
 
+    const qordale::ParseMethod fastest = qordale::FastestParseMethod();
+    const Method methods[] = {
+        {"scalar, 1 thread", {qordale::FieldSplit::Scalar, 1, 0}},
+        {"SSE2, 1 thread", {qordale::FieldSplit::Sse2, 1, 0}},
+        {"fastest", fastest},
+    };
+    constexpr int kMethods = sizeof methods / sizeof methods[0];
+    std::printf("fastest: %s, up to %d threads; this CPU %s SSE2\n",
+                fastest.split == qordale::FieldSplit::Sse2 ? "SSE2" : "scalar", fastest.threads,
+                qordale::CpuHasSse2() ? "has" : "lacks");
+
     // The runs alternate, so that a slow spell of the machine hits all of them alike; the
     // best run of each counts. A new table first gets its memory from the system, a page
     // fault for every page it fills; the same table parsed again reuses that memory, as the
     // program's one table does from the second Analyze on.
     ScanCounts counts;
-    qordale::SongTextSummary summary;
-    qordale::SongTable reused;
-    qordale::ParseSongText(file.text, reused);
+    qordale::SongTable reference;
+    qordale::ParseSongText(file.text, reference, methods[0].method);
+    qordale::SongTable reused[kMethods];
+    double newTableMs[kMethods];
+    double sameTableMs[kMethods];
+    std::size_t memoryBytes[kMethods];
+    for (int m = 0; m < kMethods; ++m) {
+        newTableMs[m] = sameTableMs[m] = 1e300;
+        qordale::ParseSongText(file.text, reused[m], methods[m].method);
+        if (!SameTables(reference, reused[m])) {
+            std::fprintf(stderr, "%s gave a table other than the scalar one\n", methods[m].name);
+            return 1;
+        }
+    }
     double scanMs = 1e300;
-    double newTableMs = 1e300;
-    double sameTableMs = 1e300;
-    std::size_t memoryBytes = 0;
     for (int run = 0; run < kRuns; ++run) {
         const Stopwatch scan;
         counts = ScanWithMemchr(file.text);
         scanMs = std::min(scanMs, scan.Milliseconds());
-        {
-            qordale::SongTable table;
-            const Stopwatch parse;
-            summary = qordale::ParseSongText(file.text, table);
-            newTableMs = std::min(newTableMs, parse.Milliseconds());
-            memoryBytes = table.MemoryBytes();
+        for (int m = 0; m < kMethods; ++m) {
+            qordale::SongTextSummary summary;
+            {
+                qordale::SongTable table;
+                const Stopwatch parse;
+                summary = qordale::ParseSongText(file.text, table, methods[m].method);
+                newTableMs[m] = std::min(newTableMs[m], parse.Milliseconds());
+                memoryBytes[m] = table.MemoryBytes();
+            }
+            if (summary.records != file.records || summary.skippedLines != file.shortLines) {
+                std::fprintf(stderr,
+                             "%s gave %d records and %zu skipped lines, expected %d and %zu\n",
+                             methods[m].name, summary.records, summary.skippedLines, file.records,
+                             file.shortLines);
+                return 1;
+            }
+            const Stopwatch parseAgain;
+            qordale::ParseSongText(file.text, reused[m], methods[m].method);
+            sameTableMs[m] = std::min(sameTableMs[m], parseAgain.Milliseconds());
         }
-        const Stopwatch parseAgain;
-        qordale::ParseSongText(file.text, reused);
-        sameTableMs = std::min(sameTableMs, parseAgain.Milliseconds());
     }
-    if (summary.records != file.records || summary.skippedLines != file.shortLines) {
-        std::fprintf(stderr, "parse gave %d records and %zu skipped lines, expected %d and %zu\n",
-                     summary.records, summary.skippedLines, file.records, file.shortLines);
-        return 1;
-    }
-    const double newTableRatio = newTableMs / scanMs;
-    const double memoryRatio =
-        static_cast<double>(memoryBytes) / static_cast<double>(file.text.size());
     std::printf("memchr scan:       %8.2f ms (%zu line breaks, %zu separators)\n", scanMs,
                 counts.lineBreaks, counts.separators);
-    std::printf("parse, new table:  %8.2f ms, %.2f x the scan (target 3.0: %s)\n", newTableMs,
-                newTableRatio, Verdict(newTableRatio <= 3.0));
-    std::printf("parse, same table: %8.2f ms, %.2f x the scan\n", sameTableMs,
-                sameTableMs / scanMs);
-    std::printf("table:             %zu bytes, %.2f x the file (target 1.5: %s)\n", memoryBytes,
-                memoryRatio, Verdict(memoryRatio <= 1.5));
+    for (int m = 0; m < kMethods; ++m) {
+        const double ratio = newTableMs[m] / scanMs;
+        const double memoryRatio =
+            static_cast<double>(memoryBytes[m]) / static_cast<double>(file.text.size());
+        std::printf("%s:\n", methods[m].name);
+        std::printf("  parse, new table:  %8.2f ms, %.2f x the scan (target 1.5: %s)\n",
+                    newTableMs[m], ratio, Verdict(ratio <= 1.5));
+        std::printf("  parse, same table: %8.2f ms, %.2f x the scan\n", sameTableMs[m],
+                    sameTableMs[m] / scanMs);
+        std::printf("  table:             %zu bytes, %.2f x the file (target 1.25: %s)\n",
+                    memoryBytes[m], memoryRatio, Verdict(memoryRatio <= 1.25));
+    }
 
     const int pickRows = 1000000;
     const int pickCount = pickRows / 2;

@@ -168,4 +168,32 @@ GeneratedSongFile GenerateSongFile(int lineCount, std::uint64_t seed) {
     return file;
 }
 
+std::string GenerateEdgeText(std::size_t bytes, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const auto below = [&](std::uint64_t bound) { return random() % bound; };
+    const auto lead = [&] { return static_cast<char>(0x81 + below(0xFE - 0x81 + 1)); };
+    constexpr std::array<std::string_view, 12> kPieces = {
+        "||", "||", "||", "|", "|||", "\r\n", "\r", "\n", "\n\r", "\x80", "\xff", "a"};
+    std::string text;
+    while (text.size() < bytes) {
+        switch (below(8)) {
+            case 0:  // a run of lead bytes, often before bars
+                for (std::uint64_t n = 1 + below(40); n > 0; --n) text += lead();
+                text.append(below(4), '|');
+                break;
+            case 1:  // a character whose second byte is a bar, or a lead before a line break
+                text += lead();
+                text += below(4) == 0 ? "\r\n" : "|";
+                break;
+            case 2:  // plain field text
+                text.append(below(20), static_cast<char>('a' + below(26)));
+                break;
+            default:
+                text += kPieces[below(kPieces.size())];
+                break;
+        }
+    }
+    return text;
+}
+
 }  // namespace qordale

@@ -19,4 +19,11 @@ struct GeneratedSongFile {
 
 GeneratedSongFile GenerateSongFile(int lineCount, std::uint64_t seed);
 
+// About `bytes` bytes of what a field splitter finds hardest, for comparing two of them:
+// bars alone and in runs, CR and LF alone and paired, runs of GBK lead bytes of every length
+// (a run of odd length takes the byte after it), lead bytes before a bar, and the bytes just
+// outside the lead range, often enough in nine-field lines that records come out too. The
+// pieces fall at every offset of a block of any size.
+std::string GenerateEdgeText(std::size_t bytes, std::uint64_t seed);
+
 }  // namespace qordale

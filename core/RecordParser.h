@@ -21,4 +21,19 @@ struct SongTextSummary {
 // 3, 8, 6 and 7, every cell followed by CR LF, the line break the exports rely on.
 SongTextSummary ParseSongText(std::string_view text, SongTable& table);
 
+// How a parse is run. Every way gives the same table and summary; ParseSongText takes the
+// fastest this machine has, and tests and benchmarks pick one to compare them.
+enum class FieldSplit {
+    Scalar,
+    Sse2,  // where the CPU has no SSE2, the scalar split runs instead
+};
+struct ParseMethod {
+    FieldSplit split = FieldSplit::Scalar;
+    int threads = 1;                    // the text is cut at line ends into up to this many
+    std::size_t minBytesPerThread = 0;  // pieces of at least this size
+};
+bool CpuHasSse2();
+ParseMethod FastestParseMethod();
+SongTextSummary ParseSongText(std::string_view text, SongTable& table, const ParseMethod& method);
+
 }  // namespace qordale

@@ -1,6 +1,7 @@
 #include "SongTable.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -8,9 +9,8 @@
 namespace qordale {
 
 namespace {
-// Offsets are 32-bit, which bounds the arena; a 32-bit process could not hold more anyway.
-constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
-constexpr std::size_t kRowLimit = static_cast<std::size_t>(std::numeric_limits<int>::max());
+constexpr std::size_t kArenaLimit = SongTable::kMaxArenaBytes;
+constexpr std::size_t kRowLimit = SongTable::kMaxRows;
 }  // namespace
 
 bool SongTable::Contains(int row, int column) const {
@@ -126,6 +126,20 @@ void SongTable::ShrinkToFit() {
     arena_.shrink_to_fit();
     cells_.shrink_to_fit();
     checked_.shrink_to_fit();
+}
+
+SongTable::Storage SongTable::TakeStorage() {
+    Storage storage{std::move(arena_), std::move(cells_), std::move(checked_)};
+    Clear();
+    return storage;
+}
+
+void SongTable::AdoptStorage(Storage storage) {
+    assert(storage.cells.size() == storage.checked.size() * kSongColumnCount);
+    assert(storage.arena.size() <= kArenaLimit && storage.checked.size() <= kRowLimit);
+    arena_ = std::move(storage.arena);
+    cells_ = std::move(storage.cells);
+    checked_ = std::move(storage.checked);
 }
 
 std::size_t SongTable::MemoryBytes() const {

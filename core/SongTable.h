@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "TrivialBuffer.h"
@@ -17,6 +18,21 @@ inline constexpr int kSongColumnCount = 5;
 class SongTable {
   public:
     using Cells = std::array<std::string_view, kSongColumnCount>;
+    // Offsets are 32-bit, which bounds the arena; a 32-bit process could not hold more anyway.
+    static constexpr std::size_t kMaxArenaBytes = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kMaxRows =
+        static_cast<std::size_t>(std::numeric_limits<int>::max());
+    struct CellRef {
+        std::uint32_t offset = 0;  // into the arena
+        std::uint32_t length = 0;
+    };
+    // The table's buffers, for a parser that fills a whole table in place: kSongColumnCount
+    // cells per row, one check byte per row, every cell inside the arena.
+    struct Storage {
+        TrivialBuffer<char> arena;
+        TrivialBuffer<CellRef> cells;
+        TrivialBuffer<std::uint8_t> checked;
+    };
 
     int AppendRow();  // index of the new row, or -1 when the table is full
     void SetCellText(int row, int column, std::string_view text);
@@ -36,12 +52,12 @@ class SongTable {
     void Reserve(std::size_t rows, std::size_t bytes);
     void ShrinkToFit();
     std::size_t MemoryBytes() const;
+    // Hands the buffers over, capacity and all, leaving the table empty; Adopt takes them
+    // back. Refilling them in place spares a million-row parse its allocation.
+    Storage TakeStorage();
+    void AdoptStorage(Storage storage);
 
   private:
-    struct CellRef {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
     bool Contains(int row, int column) const;
     bool CanStore(std::size_t moreBytes) const;
     bool AppendCopiesOf(const Cells& texts, std::string_view suffix);

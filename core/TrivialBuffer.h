@@ -96,6 +96,12 @@ class TrivialBuffer {
     void Reallocate(std::size_t count) {
         if (count > kMaxCount)
             throw std::bad_alloc();
+        // With nothing to keep, a fresh block: realloc would copy the old one's stale bytes,
+        // as Windows' heap does for a large block it cannot grow in place.
+        if (size_ == 0 && data_ != nullptr) {
+            std::free(std::exchange(data_, nullptr));
+            capacity_ = 0;
+        }
         void* moved = std::realloc(data_, count * sizeof(T));
         if (moved == nullptr)
             throw std::bad_alloc();

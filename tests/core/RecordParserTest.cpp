@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "SongFileGenerator.h"
@@ -73,22 +74,36 @@ void PrintTo(const ParseCase& c, std::ostream* out) {
 
 class ParseSongTextCases : public testing::TestWithParam<ParseCase> {};
 
+// Every way of running the parse, pieces of one line each on threads included, must give
+// what the case expects.
+const std::pair<const char*, ParseMethod> kMethods[] = {
+    {"default", FastestParseMethod()},
+    {"scalar", {FieldSplit::Scalar, 1, 0}},
+    {"SSE2", {FieldSplit::Sse2, 1, 0}},
+    {"scalar on threads", {FieldSplit::Scalar, 3, 1}},
+    {"SSE2 on threads", {FieldSplit::Sse2, 3, 1}},
+};
+
 TEST_P(ParseSongTextCases, FillsExactlyTheRecords) {
     const ParseCase& c = GetParam();
-    SongTable table;
-    const SongTextSummary summary = ParseSongText(c.text, table);
+    for (const auto& [name, method] : kMethods) {
+        SCOPED_TRACE(name);
+        SongTable table;
+        const SongTextSummary summary = ParseSongText(c.text, table, method);
 
-    EXPECT_EQ(summary.records, static_cast<int>(c.rows.size()));
-    EXPECT_EQ(summary.skippedLines, c.skippedLines);
-    EXPECT_EQ(summary.firstSkippedLine, c.firstSkippedLine);
-    EXPECT_FALSE(summary.tableFull);
-    ASSERT_EQ(table.GetRowCount(), static_cast<int>(c.rows.size()));
-    for (int r = 0; r < table.GetRowCount(); ++r) {
-        for (int col = 0; col < kSongColumnCount; ++col) {
-            EXPECT_EQ(table.GetCellText(r, col), c.rows[static_cast<std::size_t>(r)][col] + "\r\n")
-                << "row " << r << ", column " << col;
+        EXPECT_EQ(summary.records, static_cast<int>(c.rows.size()));
+        EXPECT_EQ(summary.skippedLines, c.skippedLines);
+        EXPECT_EQ(summary.firstSkippedLine, c.firstSkippedLine);
+        EXPECT_FALSE(summary.tableFull);
+        ASSERT_EQ(table.GetRowCount(), static_cast<int>(c.rows.size()));
+        for (int r = 0; r < table.GetRowCount(); ++r) {
+            for (int col = 0; col < kSongColumnCount; ++col) {
+                EXPECT_EQ(table.GetCellText(r, col),
+                          c.rows[static_cast<std::size_t>(r)][col] + "\r\n")
+                    << "row " << r << ", column " << col;
+            }
+            EXPECT_EQ(table.GetRowChecked(r), 0);
         }
-        EXPECT_EQ(table.GetRowChecked(r), 0);
     }
 }
 
