@@ -148,9 +148,12 @@ SongTextSummary ParseOnThreads(std::string_view text, SongTable::Storage& storag
     const int pieces = static_cast<int>(starts.size()) - 1;
     const char* const end = text.data() + text.size();
     std::vector<RecordCounter> counters(static_cast<std::size_t>(pieces));
+    // Each thread counts and writes in a sink of its own: sinks side by side in one cache
+    // line would have the threads wait on each other at every line.
     RunOnThreads(pieces, [&](int piece) {
-        Split(split, text.data() + starts[piece], text.data() + starts[piece + 1],
-              counters[static_cast<std::size_t>(piece)]);
+        RecordCounter counter;
+        Split(split, text.data() + starts[piece], text.data() + starts[piece + 1], counter);
+        counters[static_cast<std::size_t>(piece)] = counter;
     });
 
     std::size_t rows = 0;
@@ -187,8 +190,9 @@ SongTextSummary ParseOnThreads(std::string_view text, SongTable::Storage& storag
         rowAt = rowEnd;
     }
     RunOnThreads(pieces, [&](int piece) {
-        Split(split, text.data() + starts[piece], text.data() + starts[piece + 1],
-              writers[static_cast<std::size_t>(piece)]);
+        RecordWriter writer = writers[static_cast<std::size_t>(piece)];
+        Split(split, text.data() + starts[piece], text.data() + starts[piece + 1], writer);
+        writers[static_cast<std::size_t>(piece)] = writer;
     });
     for (std::size_t piece = 0; piece < writers.size(); ++piece) {
         assert(writers[piece].tally.records == counters[piece].tally.records);

@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 
 #define QORDALE_SSE2 __attribute__((target("sse2")))
+// A 32-bit Windows thread's stack may be aligned to 4 bytes only; SSE2 spills need 16.
+#define QORDALE_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
 
 namespace qordale::parser {
 
@@ -78,7 +80,7 @@ QORDALE_SSE2 inline BlockMasks Classify(const char* at, Carries& carries) {
 }  // namespace
 
 template <class Sink>
-QORDALE_SSE2 void SplitLinesSse2(const char* begin, const char* end, Sink& sink) {
+QORDALE_SSE2_ENTRY void SplitLinesSse2(const char* begin, const char* end, Sink& sink) {
     Fields fields;
     int count = 0;
     const char* lineStart = begin;

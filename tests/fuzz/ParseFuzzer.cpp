@@ -1,5 +1,6 @@
 // libFuzzer entry point: any bytes, taken as a loaded song-search text, must parse without a
-// fault or leak and keep what the shell and the exports rely on.
+// fault or leak, keep what the shell and the exports rely on, and give the same table by the
+// byte-by-byte split, the SSE2 split and pieces split on threads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,12 +40,27 @@ void RequireSameRows(const qordale::SongTable& a, const qordale::SongTable& b) {
     }
 }
 
+bool SameSummaries(const qordale::SongTextSummary& a, const qordale::SongTextSummary& b) {
+    return a.records == b.records && a.skippedLines == b.skippedLines &&
+           a.firstSkippedLine == b.firstSkippedLine && a.tableFull == b.tableFull;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     qordale::SongTable table;
-    const qordale::SongTextSummary summary = qordale::ParseSongText(text, table);
+    const qordale::SongTextSummary summary =
+        qordale::ParseSongText(text, table, {qordale::FieldSplit::Scalar, 1, 0});
+
+    // Pieces of a few bytes, so that short inputs are cut at their line ends too.
+    for (const qordale::ParseMethod& method :
+         {qordale::ParseMethod{qordale::FieldSplit::Sse2, 1, 0},
+          qordale::ParseMethod{qordale::FieldSplit::Sse2, 3, 8}}) {
+        qordale::SongTable other;
+        Require(SameSummaries(qordale::ParseSongText(text, other, method), summary));
+        RequireSameRows(table, other);
+    }
 
     Require(!summary.tableFull);
     Require(summary.records == table.GetRowCount());
@@ -71,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qordale::SongTable first = table;
     table.SetAllChecked(1);
     const qordale::SongTextSummary again = qordale::ParseSongText(text, table);
-    Require(again.records == summary.records && again.skippedLines == summary.skippedLines &&
-            again.firstSkippedLine == summary.firstSkippedLine);
+    Require(SameSummaries(again, summary));
     RequireSameRows(first, table);
     return 0;
 }
