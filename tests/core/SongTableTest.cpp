@@ -136,5 +136,25 @@ TEST(SongTable, CheckedCountFollowsEveryChange) {
     EXPECT_EQ(table.CheckedCount(), 0);
 }
 
+// A parser takes the buffers, refills them in place and hands them back.
+TEST(SongTable, StorageHandedBackKeepsRowsAndCountsChecks) {
+    SongTable table;
+    ASSERT_TRUE(table.AppendRecord({"1", "2", "3", "4", "5"}, "\r\n"));
+    ASSERT_TRUE(table.AppendRecord({"a", "b", "c", "d", "e"}, "\r\n"));
+    table.SetRowChecked(1, 1);
+
+    SongTable::Storage storage = table.TakeStorage();
+    EXPECT_EQ(table.GetRowCount(), 0);
+    EXPECT_EQ(table.CheckedCount(), 0);
+    ASSERT_EQ(storage.checked.size(), 2u);
+    storage.checked[0] = 1;
+    table.AdoptStorage(std::move(storage));
+
+    ASSERT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.GetCellText(0, 4), "5\r\n");
+    EXPECT_EQ(table.GetCellText(1, 0), "a\r\n");
+    EXPECT_EQ(table.CheckedCount(), 2);
+}
+
 }  // namespace
 }  // namespace qordale
