@@ -3,33 +3,14 @@
 #include <algorithm>
 #include <new>
 
+#include "ScopedWin.h"
+
 namespace qordale {
 
 namespace {
 
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (Valid())
-            CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    // Closes now and reports the outcome, since a deferred write error can surface here.
-    bool Close() {
-        const bool closed = CloseHandle(handle_) != 0;
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-  private:
-    HANDLE handle_;
-};
-
 constexpr DWORD kChunk = 16 * 1024 * 1024;
+constexpr int kNameAttempts = 0x10000;
 
 std::wstring FolderOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
@@ -40,12 +21,37 @@ std::wstring FolderOf(const std::wstring& path) {
     return path.substr(0, slash);
 }
 
+std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
+    const bool separated = folder.ends_with(L'\\') || folder.ends_with(L'/');
+    return separated ? folder + name : folder + L"\\" + name;
+}
+
+// Beyond MAX_PATH, Windows opens a path only in its \\?\ form, and the dialogs return such
+// paths; shorter ones are passed as given.
+std::wstring SystemForm(const std::wstring& path) {
+    if (path.size() < MAX_PATH || path.starts_with(L"\\\\?\\"))
+        return path;
+    if (path.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    if (path.size() > 2 && path[1] == L':' && path[2] == L'\\')
+        return L"\\\\?\\" + path;
+    return path;
+}
+
+std::wstring HexDigits(DWORD value) {
+    constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::wstring text(8, L'0');
+    for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
+    return text;
+}
+
 }  // namespace
 
 DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
     // Others may keep the file open for writing (the song-adding tool often does).
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    ScopedHandle file(CreateFileW(SystemForm(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid())
         return GetLastError();
     LARGE_INTEGER size;
@@ -77,15 +83,31 @@ DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
 
 ReplacingFile::~ReplacingFile() {
     if (!temp_.empty() && !committed_)
-        DeleteFileW(temp_.c_str());
+        DeleteFileW(SystemForm(temp_).c_str());
 }
 
 DWORD ReplacingFile::Create() {
-    wchar_t temp[MAX_PATH];
-    if (!GetTempFileNameW(FolderOf(target_).c_str(), L"qdl", 0, temp))
-        return GetLastError();
-    temp_ = temp;
-    return 0;
+    // Windows refuses to replace a read-only file, where wine replaces it: refused here
+    // before anything is written, so the outcome is the same on both.
+    const DWORD attributes = GetFileAttributesW(SystemForm(target_).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return ERROR_ACCESS_DENIED;
+    // Named here, not by GetTempFileNameW: its MAX_PATH buffer cuts names in a long folder.
+    const std::wstring folder = FolderOf(target_);
+    DWORD unique = GetTickCount() ^ (GetCurrentProcessId() << 16);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++unique) {
+        std::wstring name = InFolder(folder, L"qdl" + HexDigits(unique) + L".tmp");
+        ScopedHandle file(CreateFileW(SystemForm(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.Valid()) {
+            temp_ = std::move(name);
+            return 0;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return error;
+    }
+    return ERROR_FILE_EXISTS;
 }
 
 DWORD ReplacingFile::Adopt(const std::wstring& finished) {
@@ -93,7 +115,7 @@ DWORD ReplacingFile::Adopt(const std::wstring& finished) {
         if (DWORD error = Create())
             return error;
     }
-    if (!MoveFileExW(finished.c_str(), temp_.c_str(),
+    if (!MoveFileExW(SystemForm(finished).c_str(), SystemForm(temp_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
         return GetLastError();
     }
@@ -101,7 +123,7 @@ DWORD ReplacingFile::Adopt(const std::wstring& finished) {
 }
 
 DWORD ReplacingFile::Commit() {
-    if (!MoveFileExW(temp_.c_str(), target_.c_str(),
+    if (!MoveFileExW(SystemForm(temp_).c_str(), SystemForm(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return GetLastError();
     }
@@ -113,8 +135,8 @@ DWORD WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
     ReplacingFile replacing(path);
     if (DWORD error = replacing.Create())
         return error;
-    Handle file(CreateFileW(replacing.TempPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(CreateFileW(SystemForm(replacing.TempPath()).c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         return GetLastError();
     size_t done = 0;
@@ -123,6 +145,8 @@ DWORD WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
         DWORD written = 0;
         if (!WriteFile(file.Get(), bytes.data() + done, want, &written, nullptr))
             return GetLastError();
+        if (written == 0)
+            return ERROR_WRITE_FAULT;  // a write that moves on no further would never end
         done += written;
     }
     if (!FlushFileBuffers(file.Get()))

@@ -7,13 +7,16 @@
 
 namespace qordale {
 
+// Paths are taken as the dialogs give them, of any length.
+
 // Reads a whole file, byte for byte. On failure `bytes` is untouched and the system's
 // error code is returned; 0 on success.
 DWORD ReadWholeFile(const std::wstring& path, std::string& bytes);
 
 // A temporary file in the target's folder that takes the place of the target only when
 // Commit is called, so an existing file is never left half-written. Unless committed, the
-// temporary file is removed when this object goes.
+// temporary file is removed when this object goes. A read-only target is refused with
+// ERROR_ACCESS_DENIED before anything is written, as Windows refuses to replace it.
 class ReplacingFile {
   public:
     explicit ReplacingFile(std::wstring target) : target_(std::move(target)) {}

@@ -12,6 +12,10 @@ JpegPicture::JpegPicture(const unsigned char* bytes, std::size_t size) {
     if (!memory)
         return;
     void* target = GlobalLock(memory);
+    if (!target) {
+        GlobalFree(memory);
+        return;
+    }
     std::memcpy(target, bytes, size);
     GlobalUnlock(memory);
     IStream* stream = nullptr;

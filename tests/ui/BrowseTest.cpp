@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScopedWin.h"
 #include "SongFileFixture.h"
 #include "TextView.h"
 #include "WinText.h"
@@ -73,9 +74,9 @@ TEST_F(Loading, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     const std::wstring locked = folder.File(L"locked.txt");
     test::WriteFileBytes(locked, test::Records(5));
     // Another program holds the file open and shares it with no one.
-    HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    ScopedHandle holder(CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder.Valid());
     test::MessageBoxSeen seen;
     {
         test::ModalDriver driver([&] {
@@ -84,7 +85,7 @@ TEST_F(Loading, AFileThatCannotBeReadIsReportedAndChangesNothing) {
         });
         Click(按钮2);
     }
-    CloseHandle(holder);
+    holder.Close();
     EXPECT_NE(seen.text.find(locked), std::wstring::npos) << "the message names the file";
     EXPECT_GT(seen.text.size(), locked.size() + 10) << "and gives the system's reason";
     EXPECT_EQ(RawText(), test::Records(2));

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "Messages.h"
+#include "ScopedWin.h"
 #include "SongFileFixture.h"
 #include "TextView.h"
 #include "WinText.h"
@@ -30,16 +32,21 @@ class Export : public SongFileTest {
         test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), path); });
         Click(按钮3);
     }
-    test::MessageBoxSeen ExportCodesExpectingMessage(const std::wstring& path) {
+    // Runs the export of `button` (按钮3 codes, 按钮4 the workbook) to `path`, which ends in
+    // a message box, and returns what the box said.
+    test::MessageBoxSeen ExportExpectingMessage(int button, const std::wstring& path) {
         test::MessageBoxSeen seen;
         {
             test::ModalDriver driver([&] {
                 test::AnswerFileDialog(window.Window(), path);
                 seen = test::DismissMessageBox(window.Window());
             });
-            Click(按钮3);
+            Click(button);
         }
         return seen;
+    }
+    test::MessageBoxSeen ExportCodesExpectingMessage(const std::wstring& path) {
+        return ExportExpectingMessage(按钮3, path);
     }
     std::vector<std::wstring> FolderContent(const std::wstring& folderPath) {
         std::vector<std::wstring> names;
@@ -124,13 +131,35 @@ TEST_F(Export, AFailedWriteIsReportedAndKeepsTheOldFile) {
     // A file that another program holds open, sharing it with no one.
     const std::wstring held = folder.File(L"held.txt");
     test::WriteFileBytes(held, "old content");
-    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    ScopedHandle holder(
+        CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder.Valid());
     seen = ExportCodesExpectingMessage(held);
-    CloseHandle(holder);
+    holder.Close();
     EXPECT_NE(seen.text.find(held), std::wstring::npos);
     EXPECT_EQ(test::ReadFileBytes(held), "old content");
     EXPECT_EQ(FolderContent(folder.Path()).size(), 2u) << "no temporary file left behind";
+}
+
+// Windows refuses to replace a read-only file, where wine replaces it: both exports refuse it
+// the same way everywhere, with the system's reason, and leave the file as it was.
+TEST_F(Export, AReadOnlyTargetIsReportedAndKeptAsItWas) {
+    LoadAndAnalyze(3);
+    Check({0});
+    for (const int button : {按钮3, 按钮4}) {
+        SCOPED_TRACE(button);
+        const std::wstring target = folder.File(L"只读.txt");
+        test::WriteFileBytes(target, "old content");
+        ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+        const test::MessageBoxSeen seen = ExportExpectingMessage(button, target);
+        EXPECT_EQ(seen.title, L"QordaleV1.0");
+        EXPECT_EQ(seen.text,
+                  L"无法保存文件“" + target + L"”。\n\n" + SystemReason(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(test::ReadFileBytes(target), "old content");
+        EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(FolderContent(folder.Path()).size(), 2u) << "no temporary file left behind";
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST_F(Export, DetailsOfCheckedRowsGatherInTheDetailBuffer) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ScopedWin.h"
 #include "UiHarness.h"
 
 namespace qordale {
@@ -21,11 +22,8 @@ class Program {
                                    std::filesystem::copy_options::overwrite_existing);
     }
     ~Program() {
-        if (process_.hProcess) {
-            TerminateProcess(process_.hProcess, 99);
-            CloseHandle(process_.hProcess);
-            CloseHandle(process_.hThread);
-        }
+        if (process_.Valid())
+            TerminateProcess(process_.Get(), 99);
     }
     std::wstring Exe() const { return folder_ + L"\\qordale.exe"; }
 
@@ -33,16 +31,20 @@ class Program {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + Exe() + L"\"";
+        PROCESS_INFORMATION started{};
         if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            folder_.c_str(), &startup, &process_)) {
+                            folder_.c_str(), &startup, &started)) {
             return false;
         }
+        process_ = ScopedHandle(started.hProcess);
+        thread_ = ScopedHandle(started.hThread);
+        processId_ = started.dwProcessId;
         // Idle once it waits for input: in the main loop, or in the notice's own loop.
-        return WaitForInputIdle(process_.hProcess, 20000) == 0;
+        return WaitForInputIdle(process_.Get(), 20000) == 0;
     }
 
     HWND Window(const wchar_t* className) const {
-        Query query{process_.dwProcessId, className, nullptr};
+        Query query{processId_, className, nullptr};
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
         return query.found;
     }
@@ -59,13 +61,12 @@ class Program {
     // Closes the main window as the user would and returns the exit code.
     DWORD CloseAndWait() {
         PostMessageW(WaitForWindow(L"QordaleMain"), WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(process_.Get(), 20000) != WAIT_OBJECT_0)
             return 12345;
         DWORD code = 0;
-        GetExitCodeProcess(process_.hProcess, &code);
-        CloseHandle(process_.hProcess);
-        CloseHandle(process_.hThread);
-        process_ = {};
+        GetExitCodeProcess(process_.Get(), &code);
+        process_.Close();
+        thread_.Close();
         return code;
     }
 
@@ -89,7 +90,9 @@ class Program {
     }
 
     std::wstring folder_;
-    PROCESS_INFORMATION process_{};
+    ScopedHandle process_;
+    ScopedHandle thread_;
+    DWORD processId_ = 0;
 };
 
 constexpr char kNoticeShown[] = "[data]\r\nopen=no one\r\n";

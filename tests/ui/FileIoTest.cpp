@@ -1,0 +1,75 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "FileIo.h"
+#include "UiHarness.h"
+
+namespace qordale {
+namespace {
+
+std::wstring Extended(const std::wstring& path) {
+    return L"\\\\?\\" + path;
+}
+
+int EntriesIn(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Extended(folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    do {
+        const std::wstring name = found.cFileName;
+        count += name != L"." && name != L"..";
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+std::string Read(const std::wstring& path) {
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(path, bytes), 0u);
+    return bytes;
+}
+
+// On Windows the save dialog returns paths beyond MAX_PATH (wine's dialog cannot take
+// them); the file, its replacement and the temporary file beside it all go there.
+TEST(FileIo, AFolderBeyondMaxPathTakesWritesAndReplacements) {
+    test::TempFolder folder;
+    std::wstring deep = folder.Path();
+    while (deep.size() <= MAX_PATH) {
+        deep += L"\\" + std::wstring(50, L'深');
+        ASSERT_TRUE(CreateDirectoryW(Extended(deep).c_str(), nullptr));
+    }
+    const std::wstring codes = deep + L"\\codes.txt";
+    ASSERT_EQ(WriteFileReplacing(codes, "first\r\n"), 0u);
+    ASSERT_EQ(WriteFileReplacing(codes, "second\r\n"), 0u);
+    EXPECT_EQ(Read(codes), "second\r\n");
+
+    // A file finished elsewhere, as the workbook is, taken over the target.
+    const std::wstring finished = folder.File(L"finished.bin");
+    test::WriteFileBytes(finished, "PK");
+    const std::wstring workbook = deep + L"\\songs.xlsx";
+    {
+        ReplacingFile replacing(workbook);
+        ASSERT_EQ(replacing.Adopt(finished), 0u);
+        EXPECT_GT(replacing.TempPath().size(), static_cast<size_t>(MAX_PATH));
+        ASSERT_EQ(replacing.Commit(), 0u);
+    }
+    EXPECT_EQ(Read(workbook), "PK");
+    {
+        ReplacingFile abandoned(workbook);
+        ASSERT_EQ(abandoned.Create(), 0u);
+        EXPECT_EQ(EntriesIn(deep), 3);
+    }
+    EXPECT_EQ(Read(workbook), "PK");
+    EXPECT_EQ(EntriesIn(deep), 2) << "no temporary file left behind";
+    DeleteFileW(Extended(codes).c_str());
+    DeleteFileW(Extended(workbook).c_str());
+    for (; deep.size() > folder.Path().size(); deep.resize(deep.rfind(L'\\'))) {
+        RemoveDirectoryW(Extended(deep).c_str());
+    }
+}
+
+}  // namespace
+}  // namespace qordale
