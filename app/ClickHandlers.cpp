@@ -40,7 +40,8 @@ void RunClickHandler(MainWindow& window, int controlId) {
 }
 
 void OnAboutClicked(MainWindow& window) {
-    ShowAboutModal(window.Window());
+    if (!ShowAboutModal(window.Window()))
+        ShowError(window.Window(), L"无法打开“关于”窗口。", GetLastError());
 }
 
 }  // namespace qordale

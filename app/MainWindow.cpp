@@ -7,6 +7,7 @@
 #include "EntropySeed.h"
 #include "GradientBar.h"
 #include "WinText.h"
+#include "WindowBinding.h"
 #include "WindowClass.h"
 
 namespace qordale {
@@ -23,22 +24,21 @@ void FillPresetRow(SongTable& songs) {
 
 }  // namespace
 
-void MainWindow::Register(HINSTANCE instance) {
+bool MainWindow::Register(HINSTANCE instance) {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&common);
-    TextView::Register(instance);
-    RegisterGradientBar(instance);
-    RegisterAboutWindow(instance);
-
-    RegisterWindowClass(
-        instance,
-        {.name = kMainClass, .procedure = Proc, .dialogBackground = true, .programIcon = true});
+    if (!InitCommonControlsEx(&common))
+        return false;
+    return TextView::Register(instance) && RegisterGradientBar(instance) &&
+           RegisterAboutWindow(instance) &&
+           RegisterWindowClass(instance, {.name = kMainClass,
+                                          .procedure = WindowBinding<MainWindow>::GivenProc,
+                                          .dialogBackground = true,
+                                          .programIcon = true});
 }
 
 MainWindow::~MainWindow() {
     if (window_)
         DestroyWindow(window_);
-    DestroyUiFont(font_);
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
@@ -46,35 +46,30 @@ bool MainWindow::Create(HINSTANCE instance) {
     font_ = CreateUiFont();
     // No WS_CLIPCHILDREN: group boxes paint only their frame and caption, and the window's
     // own background must show through the rest of them.
-    CreateWindowExW(0, kMainClass, kMainWindow.caption, kFixedFrameStyle, kMainWindow.left,
-                    kMainWindow.top, kMainWindow.width, kMainWindow.height, nullptr, nullptr,
-                    instance, this);
-    return window_ != nullptr;
+    createError_ = 0;
+    if (CreateWindowExW(0, kMainClass, kMainWindow.caption, kFixedFrameStyle, kMainWindow.left,
+                        kMainWindow.top, kMainWindow.width, kMainWindow.height, nullptr, nullptr,
+                        instance, this)) {
+        return true;
+    }
+    // The reason a control could not be made, which destroying the window overwrites.
+    if (createError_)
+        SetLastError(createError_);
+    return false;
 }
 
-LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return self->OnMessage(message, wParam, lParam);
+void MainWindow::Attach(HWND window) {
+    window_ = window;
+}
+
+void MainWindow::Detach() {
+    window_ = nullptr;
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            OnCreate();
-            return 0;
+            return OnCreate() ? 0 : -1;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
                 RunClickHandler(*this, LOWORD(wParam));
@@ -100,8 +95,13 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void MainWindow::OnCreate() {
-    controls_ = CreateControls(window_, MainLayout(), font_.font);
+bool MainWindow::OnCreate() {
+    std::optional<ControlSet> controls = CreateControls(window_, MainLayout(), font_.Get());
+    if (!controls) {
+        createError_ = GetLastError();
+        return false;
+    }
+    controls_ = std::move(*controls);
     // The random-pick caption runs under the pick-count box and the note beside it; it goes
     // beneath both so its background hides neither.
     SetWindowPos(controls_[标签3], HWND_BOTTOM, 0, 0, 0, 0,
@@ -117,6 +117,7 @@ void MainWindow::OnCreate() {
     FillPresetRow(model_.songs);
     songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_.songs);
     songList_->Refresh();
+    return true;
 }
 
 }  // namespace qordale

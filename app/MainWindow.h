@@ -10,6 +10,7 @@
 #include "SongModel.h"
 #include "TextView.h"
 #include "UiFont.h"
+#include "WindowBinding.h"
 
 namespace qordale {
 
@@ -17,13 +18,17 @@ namespace qordale {
 // names of what they are for. Handlers change the model, then have the controls show it.
 class MainWindow {
   public:
-    static void Register(HINSTANCE instance);
+    // Registers the window classes of the program; false when one cannot be (GetLastError
+    // tells why).
+    static bool Register(HINSTANCE instance);
 
     MainWindow() = default;
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
+    // False when the window or one of its controls cannot be made (GetLastError tells why);
+    // nothing is left of it then.
     bool Create(HINSTANCE instance);
     HWND Window() const { return window_; }
     SongModel& Model() { return model_; }
@@ -41,13 +46,16 @@ class MainWindow {
     TextView& DetailBuffer() const { return View(编辑框4); }
 
   private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class WindowBinding<MainWindow>;
+    void Attach(HWND window);
+    void Detach();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void OnCreate();
+    bool OnCreate();
     TextView& View(int id) const { return *TextView::From(controls_[id]); }
 
     HWND window_ = nullptr;
-    UiFont font_{};
+    UiFont font_;
+    DWORD createError_ = 0;
     SongModel model_;
     ControlSet controls_;
     std::unique_ptr<SongListView> songList_;

@@ -3,6 +3,7 @@
 #include "AboutLayout.h"
 #include "JpegPicture.h"
 #include "UiFont.h"
+#include "WindowBinding.h"
 #include "WindowClass.h"
 
 namespace qordale {
@@ -14,70 +15,59 @@ namespace {
 
 constexpr wchar_t kAboutClass[] = L"QordaleAbout";
 
-struct AboutState {
-    UiFont font;
-    JpegPicture picture{kAboutPicture, kAboutPictureSize};
-};
+class AboutBox {
+  public:
+    explicit AboutBox(HWND window) : window_(window) {}
 
-AboutState* StateOf(HWND window) {
-    return reinterpret_cast<AboutState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CREATE: {
-            auto* state = new AboutState{CreateUiFont()};
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-            CreateControls(window, AboutLayout(), state->font.font);
-            return 0;
-        }
-        case WM_CTLCOLORSTATIC:
-            return ColourStatic(AboutLayout(), reinterpret_cast<HDC>(wParam),
-                                reinterpret_cast<HWND>(lParam));
-        case WM_DRAWITEM: {
-            auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            if (draw->CtlID != 图片框1)
-                break;
-            FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(COLOR_BTNFACE));
-            StateOf(window)->picture.Draw(draw->hDC, draw->rcItem);
-            return TRUE;
-        }
-        case WM_CLOSE:
-            // The owner must be enabled before this window goes, or Windows hands the
-            // activation to some other program.
-            EnableWindow(GetWindow(window, GW_OWNER), TRUE);
-            DestroyWindow(window);
-            return 0;
-        case WM_NCDESTROY: {
-            AboutState* state = StateOf(window);
-            if (state) {
-                DestroyUiFont(state->font);
-                delete state;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_CREATE:
+                return CreateControls(window_, AboutLayout(), font_.Get()) ? 0 : -1;
+            case WM_CTLCOLORSTATIC:
+                return ColourStatic(AboutLayout(), reinterpret_cast<HDC>(wParam),
+                                    reinterpret_cast<HWND>(lParam));
+            case WM_DRAWITEM: {
+                auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+                if (draw->CtlID != 图片框1)
+                    break;
+                FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+                picture_.Draw(draw->hDC, draw->rcItem);
+                return TRUE;
             }
-            break;
+            case WM_CLOSE:
+                // The owner must be enabled before this window goes, or Windows hands the
+                // activation to some other program.
+                EnableWindow(GetWindow(window_, GW_OWNER), TRUE);
+                DestroyWindow(window_);
+                return 0;
+            default:
+                break;
         }
-        default:
-            break;
+        return DefWindowProcW(window_, message, wParam, lParam);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
+
+  private:
+    HWND window_;
+    UiFont font_ = CreateUiFont();
+    JpegPicture picture_{kAboutPicture, kAboutPictureSize};
+};
 
 }  // namespace
 
-void RegisterAboutWindow(HINSTANCE instance) {
-    RegisterWindowClass(instance, {.name = kAboutClass,
-                                   .procedure = AboutProc,
-                                   .dialogBackground = true,
-                                   .programIcon = true});
+bool RegisterAboutWindow(HINSTANCE instance) {
+    return RegisterWindowClass(instance, {.name = kAboutClass,
+                                          .procedure = WindowBinding<AboutBox>::OwnedProc,
+                                          .dialogBackground = true,
+                                          .programIcon = true});
 }
 
-void ShowAboutModal(HWND owner) {
+bool ShowAboutModal(HWND owner) {
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     HWND about = CreateWindowExW(0, kAboutClass, kAboutWindow.caption, kFixedFrameStyle,
                                  kAboutWindow.left, kAboutWindow.top, kAboutWindow.width,
                                  kAboutWindow.height, owner, nullptr, instance, nullptr);
     if (!about)
-        return;
+        return false;
     EnableWindow(owner, FALSE);
     ShowWindow(about, SW_SHOW);
     MSG msg;
@@ -100,6 +90,7 @@ void ShowAboutModal(HWND owner) {
     SetActiveWindow(owner);
     if (quit)
         PostQuitMessage(quitCode);
+    return true;
 }
 
 }  // namespace qordale

@@ -41,8 +41,8 @@ ClassAndStyle ClassFor(ControlKind kind) {
     return {L"STATIC", 0, 0};
 }
 
-// Group boxes keep their own procedure here; GWLP_USERDATA is otherwise unused by BUTTON.
-LRESULT CALLBACK ForwardingGroupBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ForwardToOwner(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                DWORD_PTR) {
     switch (message) {
         case WM_COMMAND:
         case WM_NOTIFY:
@@ -51,19 +51,39 @@ LRESULT CALLBACK ForwardingGroupBoxProc(HWND box, UINT message, WPARAM wParam, L
         case WM_CTLCOLORBTN:
         case WM_DRAWITEM:
             return SendMessageW(GetParent(box), message, wParam, lParam);
+        case WM_NCDESTROY:
+            // A subclass must be removed before its window is gone.
+            RemoveWindowSubclass(box, ForwardToOwner, id);
+            break;
         default:
             break;
     }
-    auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_USERDATA));
-    return CallWindowProcW(original, box, message, wParam, lParam);
+    return DefSubclassProc(box, message, wParam, lParam);
 }
 
-void ForwardChildMessages(HWND groupBox) {
-    if (GetWindowLongPtrW(groupBox, GWLP_USERDATA) != 0)
-        return;
-    LONG_PTR original = SetWindowLongPtrW(groupBox, GWLP_WNDPROC,
-                                          reinterpret_cast<LONG_PTR>(ForwardingGroupBoxProc));
-    SetWindowLongPtrW(groupBox, GWLP_USERDATA, original);
+HWND CreateControl(HWND owner, const ControlSet& set, const ControlSpec& spec) {
+    const ClassAndStyle cls = ClassFor(spec.kind);
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | cls.style;
+    if (spec.state != InitialState::Hidden)
+        style |= WS_VISIBLE;
+    if (spec.state == InitialState::Disabled)
+        style |= WS_DISABLED;
+    if (spec.tabStop)
+        style |= WS_TABSTOP;
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
+    HWND parent = spec.parent == 0 ? owner : set[spec.parent];
+    HWND control =
+        CreateWindowExW(cls.exStyle, cls.className, spec.caption ? spec.caption : L"", style,
+                        spec.left, spec.top, spec.width, spec.height, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    if (!control || spec.kind != ControlKind::GroupBox)
+        return control;
+    // What the controls on a group box send goes to the box; the window must see it.
+    if (!SetWindowSubclass(control, ForwardToOwner, 0, 0)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // it fails only for want of memory
+        return nullptr;
+    }
+    return control;
 }
 
 COLORREF ColourValue(TextColour colour) {
@@ -100,25 +120,13 @@ LRESULT ColourStatic(std::span<const ControlSpec> table, HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
-ControlSet CreateControls(HWND owner, std::span<const ControlSpec> table, HFONT font) {
+std::optional<ControlSet> CreateControls(HWND owner, std::span<const ControlSpec> table,
+                                         HFONT font) {
     ControlSet set;
-    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     for (const ControlSpec& spec : table) {
-        ClassAndStyle cls = ClassFor(spec.kind);
-        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | cls.style;
-        if (spec.state != InitialState::Hidden)
-            style |= WS_VISIBLE;
-        if (spec.state == InitialState::Disabled)
-            style |= WS_DISABLED;
-        if (spec.tabStop)
-            style |= WS_TABSTOP;
-        HWND parent = spec.parent == 0 ? owner : set[spec.parent];
-        if (spec.parent != 0)
-            ForwardChildMessages(parent);
-        HWND control = CreateWindowExW(
-            cls.exStyle, cls.className, spec.caption ? spec.caption : L"", style, spec.left,
-            spec.top, spec.width, spec.height, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        HWND control = CreateControl(owner, set, spec);
+        if (!control)
+            return std::nullopt;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         set.windows[spec.id] = control;
     }

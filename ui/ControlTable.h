@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <span>
 
 namespace qordale {
@@ -54,10 +55,13 @@ struct ControlSet {
     HWND operator[](int id) const;
 };
 
-// Creates the controls in table order, each with `font`. Group boxes that are parents
-// forward what their children send (clicks, notifications, colour requests) to `owner`,
-// so the window procedure sees every control alike.
-ControlSet CreateControls(HWND owner, std::span<const ControlSpec> table, HFONT font);
+// Creates the controls in table order, each with `font`. Group boxes forward what the
+// controls on them send (clicks, notifications, colour requests) to `owner`, so the window
+// procedure sees every control alike. Stops at the first control that cannot be made and
+// returns nothing, with the reason for GetLastError; the controls made so far go with
+// `owner`.
+std::optional<ControlSet> CreateControls(HWND owner, std::span<const ControlSpec> table,
+                                         HFONT font);
 
 const ControlSpec* FindSpec(std::span<const ControlSpec> table, int id);
 // Answers WM_CTLCOLORSTATIC for a control of `table`: its text colour from the table, on the

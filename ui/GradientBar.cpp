@@ -1,11 +1,12 @@
 #include "GradientBar.h"
 
-#include "WindowClass.h"
-
 #include <commctrl.h>
 
 #include <algorithm>
-#include <new>
+
+#include "ScopedWin.h"
+#include "WindowBinding.h"
+#include "WindowClass.h"
 
 namespace qordale {
 
@@ -19,12 +20,6 @@ struct BarState {
     int maximum = 100;
     int position = 0;
 };
-
-// Set once at WM_NCCREATE: under wine every SetWindowLongPtrW is a call to the wine server
-// (about 26 us), while reading one back is not.
-BarState& StateOf(HWND bar) {
-    return *reinterpret_cast<BarState*>(GetWindowLongPtrW(bar, GWLP_USERDATA));
-}
 
 RECT InnerRect(HWND bar) {
     RECT inner;
@@ -54,12 +49,12 @@ TRIVERTEX Vertex(LONG x, LONG y, COLORREF colour) {
 }
 
 // The filled and the empty part are each painted once, so nothing flickers.
-void Draw(HWND bar, HDC dc) {
+void Draw(HWND bar, HDC dc, const BarState& state) {
     RECT client;
     GetClientRect(bar, &client);
     FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
     const RECT inner = InnerRect(bar);
-    const int filled = FilledWidth(bar, StateOf(bar));
+    const int filled = FilledWidth(bar, state);
     RECT empty = inner;
     empty.left += filled;
     FillRect(dc, &empty, GetSysColorBrush(COLOR_WINDOW));
@@ -76,84 +71,77 @@ void Draw(HWND bar, HDC dc) {
     RestoreDC(dc, saved);
 }
 
-void Paint(HWND bar) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(bar, &paint);
-    Draw(bar, dc);
-    EndPaint(bar, &paint);
-}
+class GradientBar {
+  public:
+    explicit GradientBar(HWND bar) : bar_(bar) {}
 
-// The export runs without a message loop, so the bar paints at once; and only when the
-// change shows, so a million steps cost no more paints than the bar has pixels.
-void Change(HWND bar, BarState next) {
-    BarState& state = StateOf(bar);
-    const int before = FilledWidth(bar, state);
-    next.position = std::clamp(next.position, next.minimum, std::max(next.minimum, next.maximum));
-    state = next;
-    if (FilledWidth(bar, state) == before)
-        return;
-    InvalidateRect(bar, nullptr, FALSE);
-    UpdateWindow(bar);
-}
-
-// Each returns what the common progress bar returns for the same message.
-LRESULT OnSetRange(HWND bar, int minimum, int maximum) {
-    const BarState state = StateOf(bar);
-    Change(bar, {minimum, maximum, state.position});
-    return MAKELONG(state.minimum, state.maximum);
-}
-
-LRESULT OnGetRange(HWND bar, BOOL low, PBRANGE* range) {
-    const BarState& state = StateOf(bar);
-    if (range != nullptr)
-        *range = {state.minimum, state.maximum};
-    return low ? state.minimum : state.maximum;
-}
-
-LRESULT OnSetPosition(HWND bar, int position) {
-    const BarState state = StateOf(bar);
-    Change(bar, {state.minimum, state.maximum, position});
-    return state.position;
-}
-
-LRESULT CALLBACK GradientBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_NCCREATE: {
-            auto* state = new (std::nothrow) BarState;
-            if (state == nullptr)
-                return FALSE;  // CreateWindowExW then returns NULL
-            SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-            break;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_PAINT: {
+                const ScopedPaint paint(bar_);
+                Draw(bar_, paint.Get(), state_);
+                return 0;
+            }
+            case WM_PRINTCLIENT:
+                Draw(bar_, reinterpret_cast<HDC>(wParam), state_);
+                return 0;
+            case PBM_SETRANGE32:
+                return OnSetRange(static_cast<int>(wParam), static_cast<int>(lParam));
+            case PBM_GETRANGE:
+                return OnGetRange(static_cast<BOOL>(wParam), reinterpret_cast<PBRANGE*>(lParam));
+            case PBM_SETPOS:
+                return OnSetPosition(static_cast<int>(wParam));
+            case PBM_GETPOS:
+                return state_.position;
+            default:
+                break;
         }
-        case WM_NCDESTROY:  // sent even when WM_NCCREATE failed
-            delete reinterpret_cast<BarState*>(GetWindowLongPtrW(bar, GWLP_USERDATA));
-            break;
-        case WM_PAINT:
-            Paint(bar);
-            return 0;
-        case WM_PRINTCLIENT:
-            Draw(bar, reinterpret_cast<HDC>(wParam));
-            return 0;
-        case PBM_SETRANGE32:
-            return OnSetRange(bar, static_cast<int>(wParam), static_cast<int>(lParam));
-        case PBM_GETRANGE:
-            return OnGetRange(bar, static_cast<BOOL>(wParam), reinterpret_cast<PBRANGE*>(lParam));
-        case PBM_SETPOS:
-            return OnSetPosition(bar, static_cast<int>(wParam));
-        case PBM_GETPOS:
-            return StateOf(bar).position;
-        default:
-            break;
+        return DefWindowProcW(bar_, message, wParam, lParam);
     }
-    return DefWindowProcW(bar, message, wParam, lParam);
-}
+
+  private:
+    // The export runs without a message loop, so the bar paints at once; and only when the
+    // change shows, so a million steps cost no more paints than the bar has pixels.
+    void Change(BarState next) {
+        const int before = FilledWidth(bar_, state_);
+        next.position =
+            std::clamp(next.position, next.minimum, std::max(next.minimum, next.maximum));
+        state_ = next;
+        if (FilledWidth(bar_, state_) == before)
+            return;
+        InvalidateRect(bar_, nullptr, FALSE);
+        UpdateWindow(bar_);
+    }
+
+    // Each returns what the common progress bar returns for the same message.
+    LRESULT OnSetRange(int minimum, int maximum) {
+        const BarState old = state_;
+        Change({minimum, maximum, old.position});
+        return MAKELONG(old.minimum, old.maximum);
+    }
+
+    LRESULT OnGetRange(BOOL low, PBRANGE* range) const {
+        if (range != nullptr)
+            *range = {state_.minimum, state_.maximum};
+        return low ? state_.minimum : state_.maximum;
+    }
+
+    LRESULT OnSetPosition(int position) {
+        const BarState old = state_;
+        Change({old.minimum, old.maximum, position});
+        return old.position;
+    }
+
+    HWND bar_;
+    BarState state_;
+};
 
 }  // namespace
 
-void RegisterGradientBar(HINSTANCE instance) {
-    RegisterWindowClass(instance, {.name = kGradientBarClass,
-                                   .procedure = GradientBarProc,
-                                   .style = CS_HREDRAW | CS_VREDRAW});
+bool RegisterGradientBar(HINSTANCE instance) {
+    return RegisterWindowClass(instance, {.name = kGradientBarClass,
+                                          .procedure = WindowBinding<GradientBar>::OwnedProc,
+                                          .style = CS_HREDRAW | CS_VREDRAW});
 }
 
 }  // namespace qordale

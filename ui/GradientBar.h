@@ -11,7 +11,8 @@ namespace qordale {
 // Its range starts as 0 to 100 and its position as 0.
 inline constexpr wchar_t kGradientBarClass[] = L"QordaleGradientBar";
 
-// Registers the window class; once is enough, and later calls change nothing.
-void RegisterGradientBar(HINSTANCE instance);
+// Registers the window class; once is enough, and later calls change nothing. False when
+// the class cannot be registered (GetLastError tells why).
+bool RegisterGradientBar(HINSTANCE instance);
 
 }  // namespace qordale

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "GbkCharacters.h"
 #include "GbkDecode.h"
+#include "ScopedWin.h"
 #include "TextRowLayout.h"
 #include "WinText.h"
+#include "WindowBinding.h"
+#include "WindowClass.h"
 
 namespace qordale {
 
@@ -22,71 +24,13 @@ SCROLLINFO ScrollInfo(UINT mask) {
     return info;
 }
 
-// An off-screen copy of the client area, shown in one blit so that nothing flickers.
-class BackBuffer {
-  public:
-    BackBuffer(HDC target, int width, int height)
-        : target_(target),
-          width_(width),
-          height_(height),
-          dc_(CreateCompatibleDC(target)),
-          bitmap_(CreateCompatibleBitmap(target, width, height)),
-          old_(SelectObject(dc_, bitmap_)) {}
-    ~BackBuffer() {
-        BitBlt(target_, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    BackBuffer(const BackBuffer&) = delete;
-    BackBuffer& operator=(const BackBuffer&) = delete;
-    HDC Dc() const { return dc_; }
-
-  private:
-    HDC target_;
-    int width_;
-    int height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
-
 }  // namespace
 
-LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = new (std::nothrow) TextView(window);
-        if (!created)
-            return FALSE;  // CreateWindowExW then returns NULL
-        // Set once: under wine every SetWindowLongPtrW is a call to the wine server.
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    TextView* view = TextView::From(window);
-    if (!view)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete view;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception may unwind through the window procedure. Running out of memory (a huge
-    // WM_SETTEXT) fails the one message, as an edit box does, and leaves the view whole.
-    try {
-        return view->OnMessage(message, wParam, lParam);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-}
-
-void TextView::Register(HINSTANCE instance) {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.style = CS_DBLCLKS;
-    cls.lpfnWndProc = TextViewProc;
-    cls.hInstance = instance;
-    cls.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    cls.lpszClassName = kTextViewClass;
-    RegisterClassExW(&cls);
+bool TextView::Register(HINSTANCE instance) {
+    return RegisterWindowClass(instance, {.name = kTextViewClass,
+                                          .procedure = WindowBinding<TextView>::OwnedProc,
+                                          .cursor = IDC_IBEAM,
+                                          .style = CS_DBLCLKS});
 }
 
 std::size_t TextView::Clamp(long long value, std::size_t max) {
@@ -94,7 +38,7 @@ std::size_t TextView::Clamp(long long value, std::size_t max) {
 }
 
 TextView* TextView::From(HWND window) {
-    return reinterpret_cast<TextView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return WindowBinding<TextView>::From(window);
 }
 
 LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -263,16 +207,16 @@ HFONT TextView::Font() const {
 
 void TextView::OnSetFont(HFONT font, bool redraw) {
     font_ = font;
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, Font());
-    TEXTMETRICW metrics;
-    if (GetTextMetricsW(dc, &metrics)) {
-        lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
-        charWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
-        tabWidth_ = kTabColumns * charWidth_;
+    {
+        const ScopedGetDC dc(window_);
+        const ScopedSelect selected(dc.Get(), Font());
+        TEXTMETRICW metrics;
+        if (GetTextMetricsW(dc.Get(), &metrics)) {
+            lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
+            charWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
+            tabWidth_ = kTabColumns * charWidth_;
+        }
     }
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
     widestRow_ = 0;
     if (focused_) {
         CreateCaret(window_, nullptr, 1, lineHeight_);
@@ -342,12 +286,10 @@ void TextView::InvalidateFrame() {
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&outer), 2);
     RECT client;
     GetClientRect(window_, &client);
-    HRGN frame = CreateRectRgnIndirect(&outer);
-    HRGN inside = CreateRectRgnIndirect(&client);
-    CombineRgn(frame, frame, inside, RGN_DIFF);
-    RedrawWindow(window_, nullptr, frame, RDW_INVALIDATE | RDW_FRAME);
-    DeleteObject(inside);
-    DeleteObject(frame);
+    const ScopedRegion frame(CreateRectRgnIndirect(&outer));
+    const ScopedRegion inside(CreateRectRgnIndirect(&client));
+    CombineRgn(frame.Get(), frame.Get(), inside.Get(), RGN_DIFF);
+    RedrawWindow(window_, nullptr, frame.Get(), RDW_INVALIDATE | RDW_FRAME);
     framePending_ = true;
 }
 
@@ -455,14 +397,8 @@ void TextView::OnMouseWheel(int delta, bool horizontal) {
 
 void TextView::OnPaint() {
     clientPending_ = false;
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window_, &paint);
-    try {
-        Paint(dc);
-    } catch (const std::bad_alloc&) {
-        // What was drawn stays; EndPaint must still run, or the paints never stop.
-    }
-    EndPaint(window_, &paint);
+    const ScopedPaint paint(window_);
+    Paint(paint.Get());
 }
 
 void TextView::Paint(HDC target) {
@@ -472,17 +408,23 @@ void TextView::Paint(HDC target) {
         return;
     const int widestBefore = widestRow_;
     {
-        BackBuffer buffer(target, width, height);
-        HDC dc = buffer.Dc();
+        // Drawn off screen and shown in one blit, so that nothing flickers; straight onto
+        // the screen when there is no memory for the copy.
+        const ScopedMemoryDC buffer(target);
+        const ScopedBitmap bitmap(CreateCompatibleBitmap(target, width, height));
+        const ScopedSelect bufferBitmap(buffer.Get(), bitmap.Get());
+        const bool buffered = buffer.Get() && bitmap;
+        HDC dc = buffered ? buffer.Get() : target;
         const RECT client{0, 0, width, height};
         FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-        HGDIOBJ oldFont = SelectObject(dc, Font());
+        const ScopedSelect font(dc, Font());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(IsWindowEnabled(window_) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
         for (std::size_t i = 0; i < RowsShown() && topRow_ + i < Lines().LineCount(); ++i) {
             DrawRow(dc, topRow_ + i, static_cast<int>(i) * lineHeight_, width);
         }
-        SelectObject(dc, oldFont);
+        if (buffered)
+            BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
     }
     if (widestRow_ > widestBefore)
         UpdateScrollBars();
@@ -524,12 +466,9 @@ TextRow TextView::LayOutLine(HDC dc, std::size_t row) const {
 }
 
 TextRow TextView::LayOutLine(std::size_t row) const {
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, Font());
-    TextRow layout = LayOutLine(dc, row);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    return layout;
+    const ScopedGetDC dc(window_);
+    const ScopedSelect font(dc.Get(), Font());
+    return LayOutLine(dc.Get(), row);
 }
 
 }  // namespace qordale

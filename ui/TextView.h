@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "IndexedText.h"
+#include "WindowBinding.h"
 
 namespace qordale {
 
@@ -22,7 +23,8 @@ inline constexpr wchar_t kTextViewClass[] = L"QordaleTextView";
 // box may give), WM_COPY, EM_GETLINECOUNT and EM_GETFIRSTVISIBLELINE as an edit box does.
 class TextView {
   public:
-    static void Register(HINSTANCE instance);
+    // False when the class cannot be registered (GetLastError tells why).
+    static bool Register(HINSTANCE instance);
     static TextView* From(HWND window);
 
     // Shows `text`, which the caller owns and keeps alive as long as this view shows it;
@@ -42,7 +44,7 @@ class TextView {
     void Clear() { SetBytes({}); }
 
   private:
-    friend LRESULT CALLBACK TextViewProc(HWND, UINT, WPARAM, LPARAM);
+    friend class WindowBinding<TextView>;
     static constexpr int kTextLeft = 2;  // between the border and the text, as in an edit box
 
     explicit TextView(HWND window) : window_(window) {}

@@ -17,30 +17,19 @@ bool FaceInstalled(const wchar_t* face) {
     query.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(query.lfFaceName, face, LF_FACESIZE - 1);
     bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &query, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    const ScopedGetDC screen(nullptr);
+    EnumFontFamiliesExW(screen.Get(), &query, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 }  // namespace
 
 UiFont CreateUiFont() {
-    if (FaceInstalled(kSongTi)) {
-        HDC screen = GetDC(nullptr);
-        const int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-        HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, kSongTi);
-        if (font)
-            return {font, true};
-    }
-    return {static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false};
-}
-
-void DestroyUiFont(UiFont font) {
-    if (font.owned)
-        DeleteObject(font.font);
+    if (!FaceInstalled(kSongTi))
+        return {};
+    const int height = -MulDiv(9, GetDeviceCaps(ScopedGetDC(nullptr).Get(), LOGPIXELSY), 72);
+    return UiFont(ScopedFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                         GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kSongTi)));
 }
 
 }  // namespace qordale

@@ -2,7 +2,7 @@
 
 namespace qordale {
 
-void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
+bool RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
     cls.style = windowClass.style;
@@ -18,7 +18,7 @@ void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass) {
                                                     GetSystemMetrics(SM_CYSMICON), 0));
     }
     cls.lpszClassName = windowClass.name;
-    RegisterClassExW(&cls);
+    return RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 }  // namespace qordale

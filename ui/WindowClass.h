@@ -16,7 +16,8 @@ struct WindowClass {
     UINT style = 0;
 };
 
-// Registering again changes nothing (the call fails with ERROR_CLASS_ALREADY_EXISTS).
-void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass);
+// True when the class is registered, by this call or an earlier one (registering again
+// changes nothing); false, with the reason for GetLastError, when it cannot be.
+bool RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass);
 
 }  // namespace qordale

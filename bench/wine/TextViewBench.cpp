@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "ScopedWin.h"
 #include "TextView.h"
 #include "TextViewHarness.h"
 #include "UiHarness.h"
@@ -64,10 +65,10 @@ void Run(int lines) {
                                  main, nullptr, instance, nullptr);
     HWND beyond = CreateWindowExW(WS_EX_CLIENTEDGE, kTextViewClass, L"", style, 664, 168, 80, 320,
                                   main, nullptr, instance, nullptr);
-    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0,
-                             0, L"宋体");
-    SendMessageW(shown, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageW(beyond, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const ScopedFont font(CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                                      0, 0, 0, 0, L"宋体"));
+    SendMessageW(shown, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+    SendMessageW(beyond, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
     UpdateWindow(main);
     TextView& view = *TextView::From(shown);
 
@@ -137,7 +138,6 @@ void Run(int lines) {
     Report("1,000,000 appends to a view beyond the edge",
            Milliseconds([&] { AppendCodes(*TextView::From(beyond), 1000000); }));
     DestroyWindow(main);
-    DeleteObject(font);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedWin.h"
 #include "UiHarness.h"
 #include "WinText.h"
 
@@ -135,14 +136,14 @@ TEST_F(MainWindowTest, LabelsTakeTheirDesignedColours) {
                   {标签4, RGB(255, 0, 0)},
                   {标签5, RGB(128, 128, 128)},
                   {标签3, GetSysColor(COLOR_WINDOWTEXT)}};
-    HDC dc = CreateCompatibleDC(nullptr);
+    const ScopedMemoryDC memory(nullptr);
+    HDC dc = memory.Get();
     for (const auto& label : labels) {
         SetTextColor(dc, RGB(1, 2, 3));
         SendMessageW(GetParent(Control(label.id)), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                      reinterpret_cast<LPARAM>(Control(label.id)));
         EXPECT_EQ(GetTextColor(dc), label.colour) << label.id;
     }
-    DeleteDC(dc);
 }
 
 TEST_F(MainWindowTest, SongListStartsWithItsColumnsAndPresetRow) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "UiFont.h"
+#include "ScopedWin.h"
 #include "WinText.h"
 
 namespace qordale::test {
@@ -11,25 +11,20 @@ TextViewWindow::TextViewWindow(int width, int height) {
     window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kTextViewClass, L"",
                               WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 40, 40, width,
                               height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    const UiFont font = CreateUiFont();
-    font_ = font.font;
-    ownsFont_ = font.owned;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, font_);
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
-    lineHeight_ = metrics.tmHeight;
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+    {
+        const ScopedGetDC dc(window_);
+        const ScopedSelect font(dc.Get(), font_.Get());
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc.Get(), &metrics);
+        lineHeight_ = metrics.tmHeight;
+    }
     SetFocus(window_);
     UpdateWindow(window_);
 }
 
 TextViewWindow::~TextViewWindow() {
     DestroyWindow(window_);
-    if (ownsFont_)
-        DeleteObject(font_);
 }
 
 void PressKey(HWND window, UINT key, unsigned modifiers) {
@@ -126,10 +121,10 @@ Capture CaptureFrom(HDC source, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    const ScopedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const ScopedMemoryDC memory(nullptr);
+    const ScopedSelect selected(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
     GdiFlush();
     const auto* pixels = static_cast<const DWORD*>(bits);
     capture.pixels.reserve(static_cast<std::size_t>(width) * height);
@@ -137,9 +132,6 @@ Capture CaptureFrom(HDC source, int width, int height) {
         const DWORD p = pixels[i];  // 0x00RRGGBB
         capture.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
     }
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
     return capture;
 }
 
@@ -149,19 +141,14 @@ Capture CaptureFrom(HDC source, int width, int height) {
 Capture CaptureClient(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    HDC source = GetDC(window);
-    Capture capture = CaptureFrom(source, client.right, client.bottom);
-    ReleaseDC(window, source);
-    return capture;
+    return CaptureFrom(ScopedGetDC(window).Get(), client.right, client.bottom);
 }
 
 Capture CaptureWindow(HWND window) {
     RECT outer;
     GetWindowRect(window, &outer);
-    HDC source = GetWindowDC(window);
-    Capture capture = CaptureFrom(source, outer.right - outer.left, outer.bottom - outer.top);
-    ReleaseDC(window, source);
-    return capture;
+    return CaptureFrom(ScopedGetDC(window, true).Get(), outer.right - outer.left,
+                       outer.bottom - outer.top);
 }
 
 std::wstring CopiedText(HWND view) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TextView.h"
+#include "UiFont.h"
 
 namespace qordale::test {
 
@@ -23,8 +24,7 @@ class TextViewWindow {
 
   private:
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;
-    bool ownsFont_ = false;
+    UiFont font_ = CreateUiFont();
     int lineHeight_ = 0;
 };
 

@@ -6,7 +6,7 @@
 namespace {
 class RegisterWindowClasses : public testing::Environment {
   public:
-    void SetUp() override { qordale::MainWindow::Register(GetModuleHandleW(nullptr)); }
+    void SetUp() override { ASSERT_TRUE(qordale::MainWindow::Register(GetModuleHandleW(nullptr))); }
 };
 }  // namespace
 
