@@ -1,6 +1,6 @@
 #include "Messages.h"
 
-#include "MainLayout.h"
+#include "ProgramTitle.h"
 
 namespace qordale {
 
@@ -21,11 +21,11 @@ std::wstring SystemReason(DWORD error) {
 
 void ShowError(HWND owner, const std::wstring& what, DWORD error) {
     const std::wstring text = error ? what + L"\n\n" + SystemReason(error) : what;
-    MessageBoxW(owner, text.c_str(), kMainWindow.caption, MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, text.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
 void ShowWarning(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner, text.c_str(), kMainWindow.caption, MB_OK | MB_ICONWARNING);
+    MessageBoxW(owner, text.c_str(), kProgramTitle, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace qordale

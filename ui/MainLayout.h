@@ -3,6 +3,7 @@
 #include <span>
 
 #include "ControlTable.h"
+#include "ProgramTitle.h"
 
 namespace qordale {
 
@@ -34,7 +35,7 @@ enum MainControl : int {
     按钮7,
 };
 
-inline constexpr WindowSpec kMainWindow{L"QordaleV1.0", 50, 50, 602, 626};
+inline constexpr WindowSpec kMainWindow{kProgramTitle, 50, 50, 602, 626};
 
 std::span<const ControlSpec> MainLayout();
 

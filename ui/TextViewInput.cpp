@@ -3,9 +3,9 @@
 
 #include "Clipboard.h"
 #include "GbkCharacters.h"
+#include "ProgramTitle.h"
 #include "TextRowLayout.h"
 #include "TextView.h"
-#include "WinText.h"
 
 // The caret, the selection, the keys and the mouse of the text view.
 namespace qordale {
@@ -277,9 +277,8 @@ void TextView::CopySelection() const {
     const ClipboardResult result = CopyGbkToClipboard(window_, selected);
     if (result == ClipboardResult::Copied)
         return;
-    HWND owner = GetAncestor(window_, GA_ROOT);
-    const std::wstring caption = GetWindowTextWide(owner);
-    MessageBoxW(owner, CopyFailure(result).c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(GetAncestor(window_, GA_ROOT), CopyFailure(result).c_str(), kProgramTitle,
+                MB_OK | MB_ICONERROR);
 }
 
 }  // namespace qordale
