@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AboutWindow.h"
+#include "ClickHandlers.h"
 #include "MainWindow.h"
 #include "WinText.h"
 
@@ -42,7 +42,7 @@ void RunFirstRunTest(MainWindow& window) {
         return;
     // A folder that cannot be written only means the notice comes again next time.
     WritePrivateProfileStringW(kSection, kKey, kNoticeShown, settings.c_str());
-    ShowAboutModal(window.Window());
+    OnAboutClicked(window);  // the notice is the About window, shown as by its button
 }
 
 }  // namespace qordale
