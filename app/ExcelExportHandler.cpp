@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <filesystem>
+
 #include "ClickHandlers.h"
 #include "FileDialogs.h"
 #include "FileIo.h"
@@ -14,14 +16,15 @@ namespace qordale {
 
 namespace {
 
-// Moves the bar (which repaints itself when its filled part grows) and, by looking at the
-// queue now and then, keeps Windows from marking the window as hung during a long write,
-// without running any other handler in between.
+// Moves the bar with the rows (it repaints itself when its filled part grows) and, by
+// looking at the queue now and then, keeps Windows from marking the window as hung during a
+// long write, without running any other handler in between.
 class BarProgress {
   public:
     explicit BarProgress(HWND bar) : bar_(bar), lastTick_(GetTickCount()) {}
-    void operator()(int rowsWritten) {
-        SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(rowsWritten), 0);
+    void operator()(const WorkbookProgress& progress) {
+        if (progress.phase == WorkbookProgress::Phase::kRows)
+            SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(progress.done), 0);
         const DWORD now = GetTickCount();
         if (now - lastTick_ < kQueueLookMilliseconds)
             return;
@@ -52,6 +55,7 @@ std::wstring Describe(const WorkbookError& error, int rowCount) {
                    L" 行，无法导出。";
         case WorkbookFailure::kCellText:
         case WorkbookFailure::kWorkbook:
+        case WorkbookFailure::kCancelled:
             break;
     }
     return L"无法生成 Excel 工作簿：" + GbkToWide(error.what) + L"\n\n" + GbkToWide(error.reason);
@@ -65,16 +69,6 @@ std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
         ShowError(window.Window(), L"无法在临时文件夹中生成 Excel 工作簿。", GetLastError());
         return {};
     }
-    // The workbook library opens files by ANSI names only.
-    const std::optional<std::string> ansiTemp = AnsiPath(temp);
-    if (!ansiTemp) {
-        DeleteFileW(temp.c_str());
-        ShowError(
-            window.Window(),
-            L"临时文件“" + temp + L"”的路径含有系统字符集无法表示的字符，无法生成 Excel 工作簿。",
-            0);
-        return {};
-    }
     // The window takes no input until the workbook is written; the cursor says so.
     const HCURSOR oldCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     HWND bar = window.ProgressBar();
@@ -86,10 +80,10 @@ std::wstring WriteRowsToTempWorkbook(MainWindow& window) {
 
     WorkbookOptions options;
     options.toUtf8 = ConvertGbkToUtf8;
-    const size_t folderEnd = ansiTemp->find_last_of('\\');
-    options.tempFolder = folderEnd == std::string::npos ? "" : ansiTemp->substr(0, folderEnd);
-    options.onRowWritten = BarProgress(bar);
-    const std::optional<WorkbookError> error = WriteWorkbook(table, *ansiTemp, options);
+    const std::filesystem::path tempPath(temp);
+    options.tempFolder = tempPath.parent_path();
+    options.onProgress = BarProgress(bar);
+    const std::optional<WorkbookError> error = WriteWorkbook(table, tempPath, options);
     ShowWindow(bar, SW_HIDE);
     SetCursor(oldCursor);
     if (error) {

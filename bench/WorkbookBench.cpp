@@ -16,6 +16,7 @@
 #include <string>
 
 #include "IconvGbkToUtf8.h"
+#include "DetailRows.h"
 #include "RecordParser.h"
 #include "SongFileGenerator.h"
 #include "SongTable.h"
@@ -100,14 +101,17 @@ bool Run(Measure& measure, const std::function<bool()>& write) {
     return true;
 }
 
-// The same cells in UTF-8, so that the library alone is timed on what it is given.
-qordale::SongTable ToUtf8(const qordale::SongTable& gbk, qordale::IconvGbkToUtf8& iconv) {
+// The cells in UTF-8 (without their line ends for the detail export), so that the library
+// alone is timed on what it is given.
+qordale::SongTable ToUtf8(const qordale::SongTable& gbk, qordale::IconvGbkToUtf8& iconv,
+                          bool detail) {
     qordale::SongTable utf8;
     for (int row = 0; row < gbk.GetRowCount(); ++row) {
         qordale::SongTable::Cells cells;
         std::string texts[qordale::kSongColumnCount];
         for (int column = 0; column < qordale::kSongColumnCount; ++column) {
-            iconv.Convert(gbk.GetCellText(row, column), texts[column]);
+            const std::string_view cell = gbk.GetCellText(row, column);
+            iconv.Convert(detail ? qordale::DetailValue(cell) : cell, texts[column]);
             cells[column] = texts[column];
         }
         utf8.AppendRecord(cells, "");
@@ -115,7 +119,8 @@ qordale::SongTable ToUtf8(const qordale::SongTable& gbk, qordale::IconvGbkToUtf8
     return utf8;
 }
 
-bool WriteWithLibraryAlone(const qordale::SongTable& utf8, const std::string& path,
+// With `detail`, a bold header row kept in view and set widths, as the detail export has.
+bool WriteWithLibraryAlone(const qordale::SongTable& utf8, bool detail, const std::string& path,
                            const std::string& folder) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -125,11 +130,23 @@ bool WriteWithLibraryAlone(const qordale::SongTable& utf8, const std::string& pa
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     bool written = sheet != nullptr;
+    const int firstRow = detail ? 1 : 0;
+    if (written && detail) {
+        lxw_format* bold = workbook_add_format(workbook);
+        format_set_bold(bold);
+        worksheet_set_column(sheet, 0, qordale::kSongColumnCount - 1, 12, nullptr);
+        worksheet_freeze_panes(sheet, 1, 0);
+        for (int column = 0; column < qordale::kSongColumnCount; ++column) {
+            worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), "header", bold);
+        }
+    }
     std::string text;  // the library takes C strings
     for (int row = 0; written && row < utf8.GetRowCount(); ++row) {
         for (int column = 0; column < qordale::kSongColumnCount; ++column) {
             text = utf8.GetCellText(row, column);
-            if (worksheet_write_string(sheet, static_cast<lxw_row_t>(row),
+            if (text.empty())
+                continue;
+            if (worksheet_write_string(sheet, static_cast<lxw_row_t>(row + firstRow),
                                        static_cast<lxw_col_t>(column), text.c_str(),
                                        nullptr) != LXW_NO_ERROR) {
                 written = false;
@@ -138,6 +155,12 @@ bool WriteWithLibraryAlone(const qordale::SongTable& utf8, const std::string& pa
     }
     gLastRow = Clock::now();
     return workbook_close(workbook) == LXW_NO_ERROR && written;
+}
+
+void Print(const char* name, const Measure& measure, const std::string& path) {
+    std::printf("%-21s %6.2f s (saving %.2f s), %6ld KiB more at peak, %ju bytes\n", name,
+                measure.bestSeconds, measure.savingSeconds, measure.peakKib,
+                static_cast<std::uintmax_t>(fs::file_size(path)));
 }
 
 }  // namespace
@@ -158,7 +181,6 @@ int main(int argc, char** argv) {
         table.AppendRecord(cells, "");
     }
     qordale::IconvGbkToUtf8 iconv;
-    const qordale::SongTable utf8 = ToUtf8(table, iconv);
     std::printf("%d rows x %d cells; the table takes %zu bytes\n", rowCount,
                 qordale::kSongColumnCount, table.MemoryBytes());
 
@@ -166,43 +188,52 @@ int main(int argc, char** argv) {
     const std::string writerPath = (folder / "qordale-bench-writer.xlsx").string();
     qordale::WorkbookOptions options;
     options.toUtf8 = iconv.Converter();
-    options.tempFolder = folder.string();
-    options.onRowWritten = [rowCount](int rowsWritten) {
-        if (rowsWritten == rowCount)
+    options.tempFolder = folder;
+    options.onProgress = [](const qordale::WorkbookProgress& progress) {
+        if (progress.phase == qordale::WorkbookProgress::Phase::kRows &&
+            progress.done == progress.total) {
             gLastRow = Clock::now();
+        }
     };
 
-    Measure library;
-    Measure writer;
-    for (int run = 0; run < kRuns; ++run) {
-        if (!Run(library, [&] { return WriteWithLibraryAlone(utf8, libraryPath, folder); })) {
-            std::fprintf(stderr, "libxlsxwriter alone failed to write %s\n", libraryPath.c_str());
-            return 1;
+    bool met = true;
+    for (const bool detail : {false, true}) {
+        const qordale::SongTable utf8 = ToUtf8(table, iconv, detail);
+        Measure library;
+        Measure writer;
+        for (int run = 0; run < kRuns; ++run) {
+            if (!Run(library,
+                     [&] { return WriteWithLibraryAlone(utf8, detail, libraryPath, folder); })) {
+                std::fprintf(stderr, "libxlsxwriter alone failed to write %s\n",
+                             libraryPath.c_str());
+                return 1;
+            }
+            const bool written = Run(writer, [&] {
+                const auto error = detail
+                                       ? qordale::WriteDetailWorkbook(
+                                             table, qordale::DetailRows::kAll, writerPath, options)
+                                       : qordale::WriteWorkbook(table, writerPath, options);
+                if (error)
+                    std::fprintf(stderr, "%s: %s\n", error->what.c_str(), error->reason.c_str());
+                return !error;
+            });
+            if (!written)
+                return 1;
         }
-        const bool written = Run(writer, [&] {
-            const auto error = qordale::WriteWorkbook(table, writerPath, options);
-            if (error)
-                std::fprintf(stderr, "%s: %s\n", error->what.c_str(), error->reason.c_str());
-            return !error;
-        });
-        if (!written)
-            return 1;
+        const double ratio = writer.bestSeconds / library.bestSeconds;
+        std::printf("%s\n", detail ? "detail export (header, values without line ends):"
+                                   : "the list as it stands:");
+        Print("  libxlsxwriter alone:", library, libraryPath);
+        Print(detail ? "  WriteDetailWorkbook:" : "  WriteWorkbook:", writer, writerPath);
+        std::printf("  ratio %.3f (target %.1f: %s)\n", ratio, kTargetRatio,
+                    ratio <= kTargetRatio ? "met" : "MISSED");
+        met = met && ratio <= kTargetRatio;
     }
-
-    const double ratio = writer.bestSeconds / library.bestSeconds;
-    std::printf("libxlsxwriter alone: %6.2f s (saving %.2f s), %6ld KiB more at peak, %ju bytes\n",
-                library.bestSeconds, library.savingSeconds, library.peakKib,
-                static_cast<std::uintmax_t>(fs::file_size(libraryPath)));
-    std::printf("WriteWorkbook:       %6.2f s (saving %.2f s), %6ld KiB more at peak, %ju bytes\n",
-                writer.bestSeconds, writer.savingSeconds, writer.peakKib,
-                static_cast<std::uintmax_t>(fs::file_size(writerPath)));
-    std::printf("ratio %.3f (target %.1f: %s)\n", ratio, kTargetRatio,
-                ratio <= kTargetRatio ? "met" : "MISSED");
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     std::printf("peak resident size of a writing process: %ld KiB (the tables included)\n",
                 usage.ru_maxrss);
     fs::remove(libraryPath);
     fs::remove(writerPath);
-    return ratio <= kTargetRatio ? 0 : 2;
+    return met ? 0 : 2;
 }

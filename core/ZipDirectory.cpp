@@ -51,10 +51,20 @@ std::optional<std::uint32_t> FindEntry(const Bytes& directory, std::string_view 
     return std::nullopt;
 }
 
+// Windows opens names in its ANSI code page unless asked in UTF-16.
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 }  // namespace
 
-std::optional<std::uint32_t> ZipEntrySize(const std::string& path, std::string_view name) {
-    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+std::optional<std::uint32_t> ZipEntrySize(const std::filesystem::path& path,
+                                          std::string_view name) {
+    const std::unique_ptr<std::FILE, CloseFile> file(OpenForReading(path));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return std::nullopt;
     const long size = std::ftell(file.get());

@@ -20,29 +20,6 @@ bool ConvertGbkToUtf8(std::string_view gbk, std::string& utf8) {
     return true;
 }
 
-std::optional<std::string> AnsiPath(const std::wstring& path) {
-    auto convert = [](const std::wstring& wide) -> std::optional<std::string> {
-        BOOL lossy = FALSE;
-        const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1,
-                                               nullptr, 0, nullptr, &lossy);
-        if (length == 0 || lossy)
-            return std::nullopt;
-        std::string ansi(static_cast<size_t>(length), '\0');
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, ansi.data(), length,
-                            nullptr, nullptr);
-        ansi.pop_back();  // the NUL the conversion counted
-        return ansi;
-    };
-    if (auto ansi = convert(path))
-        return ansi;
-    // The 8.3 form of an existing path is plain ASCII where the volume keeps such names.
-    wchar_t shortPath[MAX_PATH];
-    const DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return std::nullopt;
-    return convert(shortPath);
-}
-
 std::wstring GetWindowTextWide(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +13,6 @@ namespace qordale {
 // replacement character, as on screen, so one stray byte never stops an export.
 // False only for a text too long to convert.
 bool ConvertGbkToUtf8(std::string_view gbk, std::string& utf8);
-
-// A path as the ANSI functions of C libraries take it; nothing when the path has
-// characters that the system's ANSI code page cannot hold.
-std::optional<std::string> AnsiPath(const std::wstring& path);
 
 std::wstring GetWindowTextWide(HWND window);
 std::string GetWindowTextGbk(HWND window);

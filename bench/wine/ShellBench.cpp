@@ -110,7 +110,7 @@ class Bench : public test::SongFileTest {
             const std::wstring book = folder.File(L"songs.xlsx");
             WorkbookOptions options;
             options.toUtf8 = ConvertGbkToUtf8;
-            const std::string direct = WideToGbk(folder.File(L"direct.xlsx"));
+            const std::wstring direct = folder.File(L"direct.xlsx");
             Report("workbook written directly, no bar",
                    Seconds([&] { WriteWorkbook(window.SongList().Table(), direct, options); }));
             Report("workbook of the list (write, dialog, move)", Seconds([&] {

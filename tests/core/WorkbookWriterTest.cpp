@@ -20,16 +20,16 @@
 
 #include "IconvGbkToUtf8.h"
 #include "SongTable.h"
+#include "WorkbookReadBack.h"
 
 namespace qordale {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Debian's python, whose openpyxl reads the workbooks back; not the python3 first on PATH.
-constexpr char kPython[] = "/usr/bin/python3";
-const fs::path kReader = fs::path(QORDALE_SOURCE_DIR) / "tests/core/read_xlsx.py";
-constexpr char kSheetPart[] = "xl/worksheets/sheet1.xml";
+using test::Describe;
+using test::ReadWorkbook;
+using test::SheetXml;
+using test::Workbook;
 
 // GBK of "无内容：" and "请浏览搜歌文件后点分析！", the preset row's texts, and their UTF-8.
 constexpr char kPresetCodeGbk[] = "\xce\xde\xc4\xda\xc8\xdd\xa3\xba";
@@ -38,69 +38,6 @@ constexpr char kPresetTitleGbk[] =
     "\xa3\xa1";
 constexpr char kPresetCode[] = "无内容：";
 constexpr char kPresetTitle[] = "请浏览搜歌文件后点分析！";
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
-
-std::string RunReader(const std::vector<std::string>& arguments) {
-    std::string command = std::string(kPython) + ' ' + Quote(kReader.string());
-    for (const std::string& word : arguments) {
-        command += ' ';
-        command += Quote(word);
-    }
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot start " + command);
-    std::string output;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
-    }
-    if (pclose(pipe) != 0)
-        throw std::runtime_error("failed: " + command);
-    return output;
-}
-
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
-}
-
-struct Workbook {
-    int sheets = 0;
-    std::map<std::string, std::string> cells;  // "A1" -> the UTF-8 value read back
-};
-
-Workbook ReadWorkbook(const fs::path& file) {
-    std::istringstream lines(RunReader({"cells", file.string()}));
-    Workbook workbook;
-    std::string word;
-    lines >> word >> workbook.sheets;
-    std::string sheet, cell, type, line;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string hex;
-        fields >> sheet >> cell >> type >> hex;
-        EXPECT_EQ(type, "s") << cell;
-        workbook.cells[cell] = FromHex(hex);
-    }
-    return workbook;
-}
-
-std::string SheetXml(const fs::path& file) {
-    return RunReader({"part", file.string(), kSheetPart});
-}
-
-std::string Describe(const std::optional<WorkbookError>& error) {
-    return error ? error->what + ": " + error->reason : "";
-}
 
 struct Progress {
     int calls = 0;
@@ -121,8 +58,10 @@ class WorkbookWriterTest : public ::testing::Test {
         WorkbookOptions options;
         options.toUtf8 = iconv_.Converter();
         options.tempFolder = folder_.string();
-        options.onRowWritten = [this](int rowsWritten) {
-            progress_.inOrder = progress_.inOrder && rowsWritten == progress_.calls + 1;
+        options.onProgress = [this](const WorkbookProgress& progress) {
+            if (progress.phase != WorkbookProgress::Phase::kRows)
+                return;
+            progress_.inOrder = progress_.inOrder && progress.done == progress_.calls + 1;
             ++progress_.calls;
         };
         return WriteWorkbook(table, file.string(), options);
@@ -300,7 +239,9 @@ TEST_F(WorkbookWriterTest, FailuresNameTheStepAndLeaveNoFile) {
         WorkbookOptions options;
         options.toUtf8 = iconv_.Converter();
         if (failure.throwFromProgress) {
-            options.onRowWritten = [](int) { throw std::runtime_error("interrupted"); };
+            options.onProgress = [](const WorkbookProgress&) {
+                throw std::runtime_error("interrupted");
+            };
         }
         const auto error = WriteWorkbook(table, file.string(), options);
         ASSERT_TRUE(error.has_value());

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WorkbookWriter.h"
+
+namespace qordale::test {
+
+// Workbooks are read back with Debian's openpyxl (tests/core/read_xlsx.py), a reader
+// independent of the library that wrote them.
+struct Workbook {
+    int sheets = 0;
+    std::map<std::string, std::string> cells;  // "A1" -> the UTF-8 value read back
+};
+Workbook ReadWorkbook(const std::filesystem::path& file);
+
+// The raw bytes of the first worksheet's XML.
+std::string SheetXml(const std::filesystem::path& file);
+
+struct SheetLayout {
+    std::string freeze;          // the top-left cell of the scrolling part, "none" when unfrozen
+    std::vector<double> widths;  // of columns A to E, as stored; 0 when not set
+    std::vector<bool> bold;      // of cells A1 to E1
+};
+SheetLayout ReadLayout(const std::filesystem::path& file);
+
+std::string Describe(const std::optional<WorkbookError>& error);
+
+// A fresh folder of the test's own, removed with everything in it.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The files in `folder` that this process holds open, deleted ones included: a temporary
+// file the library unlinked at once stays on disk until it is closed.
+int OpenFilesIn(const std::filesystem::path& folder);
+
+}  // namespace qordale::test
