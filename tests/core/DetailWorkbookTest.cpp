@@ -51,28 +51,33 @@ SongTable ThreeSongs() {
     return table;
 }
 
+// What the sheet holds after the header when it holds the given songs of ThreeSongs().
+std::map<std::string, std::string> SheetWith(std::initializer_list<int> songs) {
+    static const char* const kValues[][kSongColumnCount] = {
+        {"20001234", "吻别", "张学友", "pop", "粤语"},
+        {"20005678", "one\r\ntwo", "", "rock", "en"},
+        {"20009999", "_x000D_", "s", "c", "l"},
+    };
+    std::map<std::string, std::string> cells = kHeaderCells;
+    int row = 2;
+    for (int song : songs) {
+        for (int column = 0; column < kSongColumnCount; ++column) {
+            const std::string value = kValues[song][column];
+            if (!value.empty())  // an empty value leaves its cell out
+                cells[std::string(1, "ABCDE"[column]) + std::to_string(row)] = value;
+        }
+        ++row;
+    }
+    return cells;
+}
+
 TEST_F(DetailWorkbook, HeaderThenEverySongWithoutItsLineEnds) {
     const fs::path file = folder_ / "details.xlsx";
     ASSERT_EQ(Describe(Write(ThreeSongs(), DetailRows::kAll, file)), "");
 
-    std::map<std::string, std::string> expected = kHeaderCells;
-    expected.insert({{"A2", "20001234"},
-                     {"B2", "吻别"},
-                     {"C2", "张学友"},
-                     {"D2", "pop"},
-                     {"E2", "粤语"},
-                     {"A3", "20005678"},
-                     {"B3", "one\r\ntwo"},
-                     {"D3", "rock"},
-                     {"E3", "en"},
-                     {"A4", "20009999"},
-                     {"B4", "_x000D_"},
-                     {"C4", "s"},
-                     {"D4", "c"},
-                     {"E4", "l"}});
     const test::Workbook workbook = ReadWorkbook(file);
     EXPECT_EQ(workbook.sheets, 1);
-    EXPECT_EQ(workbook.cells, expected);  // C3 stays empty
+    EXPECT_EQ(workbook.cells, SheetWith({0, 1, 2}));
     EXPECT_EQ(rowReports_, 3);
 }
 
@@ -92,18 +97,7 @@ TEST_F(DetailWorkbook, CheckedSongsOnlyInFileOrder) {
     const fs::path file = folder_ / "checked.xlsx";
     ASSERT_EQ(Describe(Write(table, DetailRows::kChecked, file)), "");
 
-    std::map<std::string, std::string> expected = kHeaderCells;
-    expected.insert({{"A2", "20001234"},
-                     {"B2", "吻别"},
-                     {"C2", "张学友"},
-                     {"D2", "pop"},
-                     {"E2", "粤语"},
-                     {"A3", "20009999"},
-                     {"B3", "_x000D_"},
-                     {"C3", "s"},
-                     {"D3", "c"},
-                     {"E3", "l"}});
-    EXPECT_EQ(ReadWorkbook(file).cells, expected);
+    EXPECT_EQ(ReadWorkbook(file).cells, SheetWith({0, 2}));
     EXPECT_EQ(rowReports_, 2);
 }
 
