@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <exception>
+#include <mutex>
 #include <vector>
 
+#include "WorkerPool.h"
 #include "RecordParserLines.h"
 
 namespace qordale {
@@ -20,8 +23,10 @@ using CellRef = SongTable::CellRef;
 constexpr std::size_t kArenaLimit = SongTable::kMaxArenaBytes;
 constexpr std::size_t kRowLimit = SongTable::kMaxRows;
 constexpr std::size_t kTypicalLineBytes = 48;
-constexpr int kMostThreads = 8;  // more only wait for memory
-constexpr std::size_t kLeastBytesPerThread = 1 << 20;
+constexpr std::size_t kLeastBytesPerPiece = 1 << 20;
+// A few pieces per thread, taken in turn, let threads that start late or run slowly do less
+// instead of finishing last.
+constexpr std::size_t kPiecesPerThread = 4;
 
 template <class Sink>
 void Split(FieldSplit split, const char* begin, const char* end, Sink& sink) {
@@ -125,94 +130,139 @@ std::vector<std::size_t> CutAtLineEnds(std::string_view text, int count) {
     return starts;
 }
 
-// Runs work(0) .. work(count - 1), the first on this thread. Where no thread can be
-// started, this thread does the rest.
-template <class Work>
-void RunOnThreads(int count, const Work& work) {
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(count));
-    int started = 1;
-    try {
-        for (; started < count; ++started) threads.emplace_back(work, started);
-    } catch (const std::system_error&) {
-    }
-    for (int piece = started; piece < count; ++piece) work(piece);
-    work(0);
-    for (std::thread& thread : threads) thread.join();
-}
-
 // Two passes over pieces of the text on several threads: the first counts each piece's
 // records and bytes, so that the second writes every piece straight to its final place.
+// The same threads do both: each takes pieces to count while there are any, and then pieces
+// to write once the last count has sized the table. So no thread waits for a piece that
+// nobody has taken.
+class PiecesOnThreads {
+  public:
+    PiecesOnThreads(std::string_view text, SongTable::Storage& storage, FieldSplit split,
+                    const std::vector<std::size_t>& starts)
+        : text_(text),
+          storage_(storage),
+          split_(split),
+          starts_(starts),
+          pieces_(starts.size() - 1),
+          counters_(pieces_) {
+        writers_.reserve(pieces_);
+    }
+
+    // False when the table would outgrow its limits, and nothing was written.
+    bool Run(int threads) {
+        RunOnWorkers(threads, [this](int) { Work(); });
+        if (failure_)
+            std::rethrow_exception(failure_);
+        for (std::size_t piece = 0; written_ && piece < pieces_; ++piece) {
+            assert(writers_[piece].tally.records == counters_[piece].tally.records);
+            assert(!writers_[piece].tableFull);
+        }
+        return written_;
+    }
+    const SongTextSummary& Summary() const { return summary_; }
+
+  private:
+    const char* Begin(std::size_t piece) const { return text_.data() + starts_[piece]; }
+    const char* End(std::size_t piece) const { return text_.data() + starts_[piece + 1]; }
+
+    void Work() {
+        // Each thread counts and writes in a sink of its own: sinks side by side in one
+        // cache line would have the threads wait on each other at every line.
+        for (std::size_t piece; (piece = nextCount_++) < pieces_;) {
+            RecordCounter counter;
+            Split(split_, Begin(piece), End(piece), counter);
+            counters_[piece] = counter;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (++counted_ == pieces_) {
+                Prepare();
+                ready_.notify_all();
+            }
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ready_.wait(lock, [this] { return counted_ == pieces_; });
+        }
+        if (!written_)
+            return;
+        for (std::size_t piece; (piece = nextWrite_++) < pieces_;) {
+            RecordWriter writer = writers_[piece];
+            Split(split_, Begin(piece), End(piece), writer);
+            writers_[piece] = writer;
+        }
+    }
+
+    // Sizes the table from the counts and gives each piece its writer; on the thread that
+    // counted last, under the lock.
+    void Prepare() noexcept {
+        std::size_t rows = 0;
+        std::size_t bytes = 0;
+        for (const RecordCounter& counter : counters_) {
+            rows += counter.tally.records;
+            bytes += counter.arenaBytes;
+        }
+        if (bytes > kArenaLimit || rows > kRowLimit)
+            return;
+        try {
+            storage_.arena.reserve(bytes);
+            storage_.cells.reserve(rows * kSongColumnCount);
+            storage_.checked.reserve(rows);
+        } catch (...) {
+            failure_ = std::current_exception();
+            return;
+        }
+        char* const arena = storage_.arena.extend(bytes);
+        CellRef* const cells = storage_.cells.extend(rows * kSongColumnCount);
+        AddUncheckedRows(storage_);
+        std::size_t linesBefore = 0;
+        std::size_t arenaAt = 0;
+        std::size_t rowAt = 0;
+        for (const RecordCounter& counter : counters_) {
+            const std::size_t arenaEnd = arenaAt + counter.arenaBytes;
+            const std::size_t rowEnd = rowAt + counter.tally.records;
+            writers_.emplace_back(arena, arenaAt, arenaEnd, cells + rowAt * kSongColumnCount,
+                                  cells + rowEnd * kSongColumnCount, text_.data() + text_.size());
+            const parser::LineTally& tally = counter.tally;
+            if (summary_.skippedLines == 0 && tally.skippedLines > 0)
+                summary_.firstSkippedLine = linesBefore + tally.firstSkippedLine;
+            summary_.skippedLines += tally.skippedLines;
+            linesBefore += tally.lines;
+            arenaAt = arenaEnd;
+            rowAt = rowEnd;
+        }
+        summary_.records = static_cast<int>(rows);
+        written_ = true;
+    }
+
+    std::string_view text_;
+    SongTable::Storage& storage_;
+    FieldSplit split_;
+    const std::vector<std::size_t>& starts_;
+    std::size_t pieces_;
+    std::vector<RecordCounter> counters_;
+    std::vector<RecordWriter> writers_;  // reserved, so that Prepare allocates nothing
+    std::atomic<std::size_t> nextCount_{0};
+    std::atomic<std::size_t> nextWrite_{0};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::size_t counted_ = 0;
+    bool written_ = false;
+    std::exception_ptr failure_;
+    SongTextSummary summary_;
+};
+
 SongTextSummary ParseOnThreads(std::string_view text, SongTable::Storage& storage, FieldSplit split,
-                               const std::vector<std::size_t>& starts) {
-    const int pieces = static_cast<int>(starts.size()) - 1;
-    const char* const end = text.data() + text.size();
-    std::vector<RecordCounter> counters(static_cast<std::size_t>(pieces));
-    // Each thread counts and writes in a sink of its own: sinks side by side in one cache
-    // line would have the threads wait on each other at every line.
-    RunOnThreads(pieces, [&](int piece) {
-        RecordCounter counter;
-        Split(split, text.data() + starts[piece], text.data() + starts[piece + 1], counter);
-        counters[static_cast<std::size_t>(piece)] = counter;
-    });
-
-    std::size_t rows = 0;
-    std::size_t bytes = 0;
-    for (const RecordCounter& counter : counters) {
-        rows += counter.tally.records;
-        bytes += counter.arenaBytes;
-    }
-    if (bytes > kArenaLimit || rows > kRowLimit)
+                               const std::vector<std::size_t>& starts, int threads) {
+    PiecesOnThreads pieces(text, storage, split, starts);
+    if (!pieces.Run(threads))
         return ParseOnOneThread(text, storage, split);  // it knows where to stop
-    storage.arena.reserve(bytes);
-    storage.cells.reserve(rows * kSongColumnCount);
-    char* const arena = storage.arena.extend(bytes);
-    CellRef* const cells = storage.cells.extend(rows * kSongColumnCount);
-    AddUncheckedRows(storage);
-
-    SongTextSummary summary;
-    std::vector<RecordWriter> writers;
-    writers.reserve(static_cast<std::size_t>(pieces));
-    std::size_t linesBefore = 0;
-    std::size_t arenaAt = 0;
-    std::size_t rowAt = 0;
-    for (const RecordCounter& counter : counters) {
-        const std::size_t arenaEnd = arenaAt + counter.arenaBytes;
-        const std::size_t rowEnd = rowAt + counter.tally.records;
-        writers.emplace_back(arena, arenaAt, arenaEnd, cells + rowAt * kSongColumnCount,
-                             cells + rowEnd * kSongColumnCount, end);
-        const parser::LineTally& tally = counter.tally;
-        if (summary.skippedLines == 0 && tally.skippedLines > 0)
-            summary.firstSkippedLine = linesBefore + tally.firstSkippedLine;
-        summary.skippedLines += tally.skippedLines;
-        linesBefore += tally.lines;
-        arenaAt = arenaEnd;
-        rowAt = rowEnd;
-    }
-    RunOnThreads(pieces, [&](int piece) {
-        RecordWriter writer = writers[static_cast<std::size_t>(piece)];
-        Split(split, text.data() + starts[piece], text.data() + starts[piece + 1], writer);
-        writers[static_cast<std::size_t>(piece)] = writer;
-    });
-    for (std::size_t piece = 0; piece < writers.size(); ++piece) {
-        assert(writers[piece].tally.records == counters[piece].tally.records);
-        assert(!writers[piece].tableFull);
-    }
-    summary.records = static_cast<int>(rows);
-    return summary;
+    return pieces.Summary();
 }
 
 }  // namespace
 
-bool CpuHasSse2() {
-    static const bool has = parser::CpuHasSse2();
-    return has;
-}
-
 ParseMethod FastestParseMethod() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return {CpuHasSse2() ? FieldSplit::Sse2 : FieldSplit::Scalar,
-            std::clamp(cores, 1, kMostThreads), kLeastBytesPerThread};
+    return {CpuHasSse2() ? FieldSplit::Sse2 : FieldSplit::Scalar, WorkerCount(),
+            kLeastBytesPerPiece};
 }
 
 SongTextSummary ParseSongText(std::string_view text, SongTable& table) {
@@ -228,14 +278,17 @@ SongTextSummary ParseSongText(std::string_view text, SongTable& table, const Par
     storage.cells.clear();
     storage.checked.clear();
 
-    const std::size_t perThread = std::max<std::size_t>(method.minBytesPerThread, 1);
-    const auto pieces = static_cast<int>(
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(method.threads, 1)),
-                              std::max<std::size_t>(text.size() / perThread, 1)));
-    const std::vector<std::size_t> starts =
-        pieces > 1 ? CutAtLineEnds(text, pieces) : std::vector<std::size_t>{};
-    SongTextSummary summary = starts.size() > 2 ? ParseOnThreads(text, storage, split, starts)
-                                                : ParseOnOneThread(text, storage, split);
+    const std::size_t threads = static_cast<std::size_t>(std::max(method.threads, 1));
+    const std::size_t pieces = std::min(
+        threads * kPiecesPerThread,
+        std::max<std::size_t>(text.size() / std::max<std::size_t>(method.minBytesPerPiece, 1), 1));
+    const std::vector<std::size_t> starts = threads > 1 && pieces > 1
+                                                ? CutAtLineEnds(text, static_cast<int>(pieces))
+                                                : std::vector<std::size_t>{};
+    SongTextSummary summary = starts.size() > 2
+                                  ? ParseOnThreads(text, storage, split, starts,
+                                                   static_cast<int>(std::min(threads, pieces)))
+                                  : ParseOnOneThread(text, storage, split);
     storage.arena.shrink_to_fit();
     storage.cells.shrink_to_fit();
     storage.checked.shrink_to_fit();

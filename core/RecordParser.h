@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "CpuFeatures.h"
 #include "SongTable.h"
 
 namespace qordale {
@@ -29,10 +30,9 @@ enum class FieldSplit {
 };
 struct ParseMethod {
     FieldSplit split = FieldSplit::Scalar;
-    int threads = 1;                    // the text is cut at line ends into up to this many
-    std::size_t minBytesPerThread = 0;  // pieces of at least this size
+    int threads = 1;                   // the text is cut at line ends into a few pieces per thread,
+    std::size_t minBytesPerPiece = 0;  // each at least this long, which threads take in turn
 };
-bool CpuHasSse2();
 ParseMethod FastestParseMethod();
 SongTextSummary ParseSongText(std::string_view text, SongTable& table, const ParseMethod& method);
 

@@ -23,7 +23,6 @@ template <class Sink>
 void SplitLinesScalar(const char* begin, const char* end, Sink& sink);
 template <class Sink>
 void SplitLinesSse2(const char* begin, const char* end, Sink& sink);
-bool CpuHasSse2();
 
 // What a line of the text comes to. Lines are counted from 1 within the piece.
 struct LineTally {

@@ -2,15 +2,12 @@
 // bit masks from which two carry-propagating additions find every character boundary, and so
 // every "||" and CR LF, without a branch per byte. The exe is built for any i686, so this code
 // is compiled for SSE2 alone and runs only where the CPU says it has it.
+#include "CpuFeatures.h"
 #include "RecordParserLines.h"
 
-#if defined(__i386__) || defined(__x86_64__)
+#ifdef QORDALE_HAS_SSE2_CODE
 
 #include <emmintrin.h>
-
-#define QORDALE_SSE2 __attribute__((target("sse2")))
-// A 32-bit Windows thread's stack may be aligned to 4 bytes only; SSE2 spills need 16.
-#define QORDALE_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
 
 namespace qordale::parser {
 
@@ -133,11 +130,6 @@ QORDALE_SSE2_ENTRY void SplitLinesSse2(const char* begin, const char* end, Sink&
 template void SplitLinesSse2(const char*, const char*, RecordCounter&);
 template void SplitLinesSse2(const char*, const char*, RecordWriter&);
 
-bool CpuHasSse2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2");
-}
-
 }  // namespace qordale::parser
 
 #else
@@ -151,10 +143,6 @@ void SplitLinesSse2(const char* begin, const char* end, Sink& sink) {
 
 template void SplitLinesSse2(const char*, const char*, RecordCounter&);
 template void SplitLinesSse2(const char*, const char*, RecordWriter&);
-
-bool CpuHasSse2() {
-    return false;
-}
 
 }  // namespace qordale::parser
 
