@@ -140,6 +140,10 @@ void SongTable::AdoptStorage(Storage storage) {
     arena_ = std::move(storage.arena);
     cells_ = std::move(storage.cells);
     checked_ = std::move(storage.checked);
+    RecountChecked();
+}
+
+void SongTable::RecountChecked() {
     checkedCount_ = static_cast<int>(std::count(checked_.begin(), checked_.end(), 1));
 }
 

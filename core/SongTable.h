@@ -45,6 +45,19 @@ class SongTable {
     int CheckedCount() const { return checkedCount_; }
 
     void SetAllChecked(int state);
+    // Checks many rows in one pass without a call or a branch per row: Check(row, 1) checks
+    // it, Check(row, 0) leaves it as it was. The count is brought up to date at the end.
+    class CheckingPass {
+      public:
+        explicit CheckingPass(SongTable& table) : table_(table) {}
+        ~CheckingPass() { table_.RecountChecked(); }
+        CheckingPass(const CheckingPass&) = delete;
+        CheckingPass& operator=(const CheckingPass&) = delete;
+        void Check(std::size_t row, std::uint8_t take) { table_.checked_[row] |= take; }
+
+      private:
+        SongTable& table_;
+    };
     // Appends a row whose cells are the given texts, each followed by `suffix`.
     // False (and nothing appended) when the table cannot grow any further.
     bool AppendRecord(const Cells& cells, std::string_view suffix);
@@ -58,6 +71,7 @@ class SongTable {
     void AdoptStorage(Storage storage);
 
   private:
+    void RecountChecked();
     bool Contains(int row, int column) const;
     bool CanStore(std::size_t moreBytes) const;
     bool AppendCopiesOf(const Cells& texts, std::string_view suffix);

@@ -57,10 +57,12 @@ TEST(RandomPick, KeepsEarlierChecks) {
     for (int r : before) EXPECT_EQ(table.GetRowChecked(r), 1) << "row " << r;
     EXPECT_GE(after.size(), 5u);
     EXPECT_LE(after.size(), 8u);
+    EXPECT_EQ(table.CheckedCount(), static_cast<int>(after.size()));
 
     // A second pick adds to the first; nothing is cleared in between.
     PickRandomRows(table, 5, random);
     for (int r : after) EXPECT_EQ(table.GetRowChecked(r), 1) << "row " << r;
+    EXPECT_EQ(table.CheckedCount(), static_cast<int>(CheckedRows(table).size()));
     PickRandomRows(table, 0, random);
     PickRandomRows(table, -3, random);
     for (int r : after) EXPECT_EQ(table.GetRowChecked(r), 1) << "row " << r;
