@@ -44,6 +44,7 @@ class LineIndex {
 
   private:
     void IndexFrom(std::string_view text, std::size_t from);
+    void EndLine(std::string_view text, std::size_t lf);
     void CutLongLine(std::string_view text, std::size_t contentEnd);
 
     std::size_t maxLineBytes_;

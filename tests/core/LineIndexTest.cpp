@@ -155,6 +155,24 @@ TEST(LineIndex, AnyPiecewiseExtendMatchesTheWholeText) {
     }
 }
 
+// A text of several megabytes is indexed in pieces on several threads; CR LF pairs and
+// long lines that straddle the pieces must come out as from one pass.
+TEST(LineIndex, LargeTextIndexesAsInOnePass) {
+    const char alphabet[] = {'a', 'a', 'a', '\r', '\n', '\x81', '\xB6', '\x40', '|'};
+    std::mt19937 random(777);
+    std::string text;
+    while (text.size() < (5u << 20)) {
+        if (random() % 16 == 0)
+            text += "\r\n";
+        else
+            text += alphabet[random() % sizeof alphabet];
+    }
+    const std::size_t maxLineBytes = 24;
+    LineIndex index(maxLineBytes);
+    index.Extend(text);
+    ASSERT_EQ(LinesOf(index, text), Expected(text, maxLineBytes));
+}
+
 TEST(LineIndex, ClearStartsAfresh) {
     LineIndex index;
     index.Extend("a\r\nbcdef");
