@@ -1,5 +1,4 @@
-#include <cstring>
-
+#include "ByteScan.h"
 #include "ClickHandlers.h"
 #include "FileDialogs.h"
 #include "FileIo.h"
@@ -12,10 +11,10 @@ namespace {
 constexpr wchar_t kSongFileFilter[] = L"文本文档(*.txt)|*.txt";
 
 // Texts end at their first NUL byte, file texts included.
-void CutAtNul(std::string& bytes) {
-    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
-        bytes.resize(static_cast<size_t>(static_cast<const char*>(nul) - bytes.data()));
-    }
+void CutAtNul(TrivialBuffer<char>& bytes) {
+    const std::size_t nul = FindByte({bytes.data(), bytes.size()}, 0, '\0');
+    if (nul != std::string_view::npos)
+        bytes.resize(nul);
 }
 }  // namespace
 
@@ -24,7 +23,7 @@ void OnBrowseClicked(MainWindow& window) {
     if (!path)
         return;  // cancelled: the loaded text and its path stay as they were
 
-    std::string bytes;
+    TrivialBuffer<char> bytes;
     if (const DWORD error = ReadWholeFile(*path, bytes)) {
         ShowError(window.Window(), L"无法读取文件“" + *path + L"”。", error);
         return;

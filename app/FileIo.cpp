@@ -1,9 +1,12 @@
 #include "FileIo.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
+#include <vector>
 
 #include "ScopedWin.h"
+#include "WorkerPool.h"
 
 namespace qordale {
 
@@ -47,36 +50,101 @@ std::wstring HexDigits(DWORD value) {
 
 }  // namespace
 
-DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
+namespace {
+
+// A file this large is read in parts on several threads, each into its own stretch of the
+// buffer: their page faults and copies then overlap.
+constexpr unsigned long long kPartedReadBytes = 8 << 20;
+constexpr int kMostReadParts = 4;
+constexpr std::size_t kPageBytes = 4096;
+
+ScopedHandle OpenForReading(const std::wstring& path) {
     // Others may keep the file open for writing (the song-adding tool often does).
-    ScopedHandle file(CreateFileW(SystemForm(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    return ScopedHandle(CreateFileW(SystemForm(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+struct ReadPart {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t done = 0;  // bytes read from begin
+    DWORD error = 0;
+};
+
+// Reads [begin, end) of the file through a handle of its own, from that offset on.
+void ReadPartOf(HANDLE file, char* buffer, ReadPart& part) {
+    // Under wine a read into pages never touched takes a slow path, about half again as long
+    // as the same read into touched ones; touching a byte of each page first costs nothing
+    // anywhere, since the read would fault the pages in anyway.
+    for (std::size_t at = part.begin; at < part.end; at += kPageBytes) buffer[at] = 0;
+    while (part.begin + part.done < part.end) {
+        const std::size_t at = part.begin + part.done;
+        OVERLAPPED offset{};
+        offset.Offset = static_cast<DWORD>(at);
+        offset.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(at) >> 32);
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(kChunk, part.end - at));
+        DWORD got = 0;
+        if (!ReadFile(file, buffer + at, want, &got, &offset)) {
+            part.error = GetLastError();
+            return;
+        }
+        if (got == 0)
+            return;  // the file shrank while we read it
+        part.done += got;
+    }
+}
+
+}  // namespace
+
+DWORD ReadWholeFile(const std::wstring& path, TrivialBuffer<char>& bytes) {
+    ScopedHandle file = OpenForReading(path);
     if (!file.Valid())
         return GetLastError();
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.Get(), &size))
         return GetLastError();
-    std::string content;
+    const auto fileSize = static_cast<unsigned long long>(size.QuadPart);
+    TrivialBuffer<char> content;
+    std::vector<ReadPart> parts;
     try {
-        if (static_cast<unsigned long long>(size.QuadPart) > content.max_size()) {
+        if (fileSize > std::numeric_limits<std::size_t>::max())
             return ERROR_NOT_ENOUGH_MEMORY;
+        // Not zero-filled: the read writes every byte.
+        content.extend(static_cast<std::size_t>(fileSize));
+        const int count = fileSize >= kPartedReadBytes ? kMostReadParts : 1;
+        for (int part = 0; part < count; ++part) {
+            parts.push_back(
+                {content.size() / count * part,
+                 part + 1 == count ? content.size() : content.size() / count * (part + 1)});
         }
-        content.resize(static_cast<size_t>(size.QuadPart));
     } catch (const std::bad_alloc&) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
-    size_t done = 0;
-    while (done < content.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(kChunk, content.size() - done));
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), content.data() + done, want, &got, nullptr))
-            return GetLastError();
-        if (got == 0)
-            break;  // the file shrank while we read it
-        done += got;
+    const std::function<void(int)> readPart = [&](int index) {
+        ReadPart& part = parts[static_cast<std::size_t>(index)];
+        if (index == 0) {
+            ReadPartOf(file.Get(), content.data(), part);
+            return;
+        }
+        ScopedHandle own = OpenForReading(path);
+        if (!own.Valid()) {
+            part.error = GetLastError();
+            return;
+        }
+        ReadPartOf(own.Get(), content.data(), part);
+    };
+    RunOnWorkers(static_cast<int>(parts.size()), readPart);
+    // What was read up to the first part that came short, as one read from the start gives.
+    std::size_t length = 0;
+    for (const ReadPart& part : parts) {
+        if (part.error != 0)
+            return part.error;
+        length = part.begin + part.done;
+        if (part.begin + part.done < part.end)
+            break;
     }
-    content.resize(done);
+    content.resize(length);
     bytes = std::move(content);
     return 0;
 }

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "TrivialBuffer.h"
+
 namespace qordale {
 
 // Paths are taken as the dialogs give them, of any length.
 
-// Reads a whole file, byte for byte. On failure `bytes` is untouched and the system's
-// error code is returned; 0 on success.
-DWORD ReadWholeFile(const std::wstring& path, std::string& bytes);
+// Reads a whole file, byte for byte, straight into the buffer that will hold it. On failure
+// `bytes` is untouched and the system's error code is returned; 0 on success.
+DWORD ReadWholeFile(const std::wstring& path, TrivialBuffer<char>& bytes);
 
 // A temporary file in the target's folder that takes the place of the target only when
 // Commit is called, so an existing file is never left half-written. Unless committed, the

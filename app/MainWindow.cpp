@@ -110,7 +110,7 @@ bool MainWindow::OnCreate() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // The boxes show the model's texts from here on; the raw-text box starts from its
     // designed caption.
-    model_.rawText.Set(std::string(RawText().Bytes()));
+    model_.rawText.Set(RawText().Bytes());
     RawText().Show(model_.rawText);
     CodeBuffer().Show(model_.codeBuffer);
     DetailBuffer().Show(model_.detailBuffer);

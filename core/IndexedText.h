@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "LineIndex.h"
+#include "TrivialBuffer.h"
 
 namespace qordale {
 
@@ -12,18 +12,22 @@ namespace qordale {
 // walks its lines never scans it again.
 class IndexedText {
   public:
-    const std::string& Bytes() const { return bytes_; }
+    std::string_view Bytes() const { return {bytes_.data(), bytes_.size()}; }
     const LineIndex& Lines() const { return lines_; }
-    bool Empty() const { return bytes_.empty(); }
+    bool Empty() const { return bytes_.size() == 0; }
 
-    // Both throw std::bad_alloc when memory runs out, leaving the text consistent: empty
+    // These throw std::bad_alloc when memory runs out, leaving the text consistent: empty
     // after Set, as it was after Append.
-    void Set(std::string bytes);
+    void Set(std::string_view bytes);
+    // Takes the bytes as they are, without a copy: a file read straight into its buffer.
+    void Set(TrivialBuffer<char> bytes);
     void Append(std::string_view more);
-    void Clear() { Set({}); }
+    void Clear() { Set(TrivialBuffer<char>()); }
 
   private:
-    std::string bytes_;
+    void IndexAfresh();
+
+    TrivialBuffer<char> bytes_;
     LineIndex lines_;
 };
 

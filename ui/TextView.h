@@ -36,7 +36,7 @@ class TextView {
     // the change can be seen.
     void Appended();
 
-    const std::string& Bytes() const { return text_->Bytes(); }
+    std::string_view Bytes() const { return text_->Bytes(); }
     // Change the shown text and update the view. Both throw std::bad_alloc when memory runs
     // out, leaving the text consistent: empty after SetBytes, as it was after AppendBytes.
     void SetBytes(std::string bytes);

@@ -13,7 +13,7 @@ using test::SongFileTest;
 
 class Loading : public SongFileTest {
   protected:
-    const std::string& RawText() { return window.RawText().Bytes(); }
+    std::string_view RawText() { return window.RawText().Bytes(); }
     bool AnalyzeEnabled() { return IsWindowEnabled(Control(按钮1)) != FALSE; }
 };
 
