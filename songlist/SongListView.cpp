@@ -65,7 +65,10 @@ void SongListView::EnsureRowVisible(int row) {
 }
 
 void SongListView::Refresh() {
-    ListView_SetItemCountEx(window_, table_.GetRowCount(), LVSICF_NOSCROLL);
+    // Setting the count redraws the scroll bars, which under wine takes 10 to 30 ms: a pick or
+    // check-all, which changes only check marks, skips it.
+    if (ListView_GetItemCount(window_) != table_.GetRowCount())
+        ListView_SetItemCountEx(window_, table_.GetRowCount(), LVSICF_NOSCROLL);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
