@@ -33,6 +33,60 @@ void Report(const char* what, double seconds) {
     std::printf("%-52s %9.1f ms\n", what, seconds * 1000);
 }
 
+double Now() {
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// When a dialog (a file dialog or a message box) of this thread first appears, or has
+// gone with all its children, while this watches: hooks on the thread that runs the
+// dialogs, so that no polling blurs the moment.
+class DialogMoment {
+  public:
+    enum Event { kCreated, kGone };
+    explicit DialogMoment(Event event) {
+        moment_ = 0;
+        hook_ = event == kCreated
+                    ? SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId())
+                    : SetWindowsHookExW(WH_CALLWNDPROC, Gone, nullptr, GetCurrentThreadId());
+    }
+    ~DialogMoment() { UnhookWindowsHookEx(hook_); }
+    DialogMoment(const DialogMoment&) = delete;
+    DialogMoment& operator=(const DialogMoment&) = delete;
+    double Seconds() const { return moment_; }  // 0 when it has not come
+
+  private:
+    static bool IsDialog(HWND window) {
+        wchar_t name[16];
+        return GetClassNameW(window, name, 16) && wcscmp(name, L"#32770") == 0;
+    }
+    static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND && moment_ == 0 && IsDialog(reinterpret_cast<HWND>(wParam)))
+            moment_ = Now();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    // A window's last message, sent once its children have gone.
+    static LRESULT CALLBACK Gone(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->message == WM_NCDESTROY && IsDialog(message->hwnd))
+            moment_ = Now();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline double moment_;
+    HHOOK hook_;
+};
+
+// A closed dialog uncovers part of the window, and X reports that late: those repaints
+// happen here, before the next step is timed.
+void Settle() {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 300;) {
+        test::PumpPending();
+        Sleep(10);
+    }
+}
+
 // The benchmark drives the fixture's steps without GoogleTest's runner.
 class Bench : public test::SongFileTest {
   public:
@@ -47,16 +101,32 @@ class Bench : public test::SongFileTest {
         std::printf("song file: %d lines, %.1f MB\n", lines, file.text.size() / 1e6);
 
         HWND list = Control(超级列表框1);
+        double shown = 0;
+        double dialogClosed = 0;
         Report("Browse (dialog, read, show the raw text)", Seconds([&] {
-                   Browse(path);
+                   const DialogMoment closing(DialogMoment::kGone);
+                   // Browse's steps, timed before the dialog's driver thread is joined:
+                   // it may sleep a while before it sees the dialog gone.
+                   test::ModalDriver driver([&] { test::AnswerFileDialog(window.Window(), path); });
+                   Click(按钮2);
                    UpdateWindow(window.Window());
+                   shown = Now();
+                   dialogClosed = closing.Seconds();
                }));
-        Report("Analyze (parse, fill, first paint)", Seconds([&] {
+        Report("  of which after the dialog closed (read, show)", shown - dialogClosed);
+        Settle();
+        double warned = 0;
+        const double analyzeStart = Now();
+        Report("Analyze (parse, fill, first paint, the warning)", Seconds([&] {
+                   const DialogMoment warning(DialogMoment::kCreated);
                    test::ModalDriver driver([&] { test::DismissMessageBox(window.Window()); });
                    Analyze();
                    UpdateWindow(list);
+                   warned = warning.Seconds();
                }));
+        Report("  of which until the warning shows (parse, fill, paint)", warned - analyzeStart);
         std::printf("rows: %d\n", window.SongList().GetRowCount());
+        Settle();
         Report("song list: set the row count and first paint", Seconds([&] {
                    window.SongList().Refresh();
                    UpdateWindow(list);
@@ -73,19 +143,22 @@ class Bench : public test::SongFileTest {
                    window.SongList().EnsureRowVisible(500000);
                    UpdateWindow(list);
                }));
-        Report("check-all on (with repaint)", Seconds([&] {
-                   Click(选择框1);
-                   UpdateWindow(list);
-               }));
+        const double checkAllOn = Seconds([&] {
+            Click(选择框1);
+            UpdateWindow(list);
+        });
+        Report("check-all on (with repaint)", checkAllOn);
         Report("check-all off (with repaint)", Seconds([&] {
                    Click(选择框1);
                    UpdateWindow(list);
                }));
         SetWindowTextW(Control(编辑框3), L"500000");
-        Report("random pick of 500,000 (with repaint)", Seconds([&] {
-                   Click(按钮6);
-                   UpdateWindow(list);
-               }));
+        const double pick = Seconds([&] {
+            Click(按钮6);
+            UpdateWindow(list);
+        });
+        Report("random pick of 500,000 (with repaint)", pick);
+        std::printf("%-52s %9.2f\n", "  pick / check-all on", pick / checkAllOn);
         Click(选择框1);  // every row checked for the export
         const std::wstring codes = folder.File(L"codes.txt");
         Report(
