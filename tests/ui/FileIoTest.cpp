@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "FileIo.h"
 #include "UiHarness.h"
 
@@ -27,9 +29,23 @@ int EntriesIn(const std::wstring& folder) {
 }
 
 std::string Read(const std::wstring& path) {
-    std::string bytes;
+    TrivialBuffer<char> bytes;
     EXPECT_EQ(ReadWholeFile(path, bytes), 0u);
-    return bytes;
+    return std::string(bytes.data(), bytes.size());
+}
+
+// A large file is read in parts on several threads, each at its own offset: every byte must
+// land where it belongs, the parts' edges included.
+TEST(FileIo, ALargeFileReadsBackByteForByte) {
+    test::TempFolder folder;
+    std::string bytes((9u << 20) + 12345, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 24);
+    const std::wstring path = folder.File(L"large.txt");
+    test::WriteFileBytes(path, bytes);
+    EXPECT_TRUE(Read(path) == bytes);
+    TrivialBuffer<char> missing;
+    EXPECT_EQ(ReadWholeFile(folder.File(L"missing.txt"), missing), ERROR_FILE_NOT_FOUND);
 }
 
 // On Windows the save dialog returns paths beyond MAX_PATH (wine's dialog cannot take
