@@ -46,17 +46,23 @@ class SongTable {
 
     void SetAllChecked(int state);
     // Checks many rows in one pass without a call or a branch per row: Check(row, 1) checks
-    // it, Check(row, 0) leaves it as it was. The count is brought up to date at the end.
+    // it, Check(row, 0) leaves it as it was. The count follows when the pass ends.
     class CheckingPass {
       public:
-        explicit CheckingPass(SongTable& table) : table_(table) {}
-        ~CheckingPass() { table_.RecountChecked(); }
+        explicit CheckingPass(SongTable& table) : table_(table), marks_(table.checked_.data()) {}
+        ~CheckingPass() { table_.checkedCount_ += static_cast<int>(added_); }
         CheckingPass(const CheckingPass&) = delete;
         CheckingPass& operator=(const CheckingPass&) = delete;
-        void Check(std::size_t row, std::uint8_t take) { table_.checked_[row] |= take; }
+        void Check(std::size_t row, std::uint8_t take) {
+            const std::uint8_t mark = marks_[row];  // 0 or 1
+            marks_[row] = mark | take;
+            added_ += take & (mark ^ 1);
+        }
 
       private:
         SongTable& table_;
+        std::uint8_t* marks_;
+        std::size_t added_ = 0;
     };
     // Appends a row whose cells are the given texts, each followed by `suffix`.
     // False (and nothing appended) when the table cannot grow any further.
