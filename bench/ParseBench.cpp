@@ -161,8 +161,13 @@ int main(int argc, char** argv) {
         const double memoryRatio =
             static_cast<double>(memoryBytes[m]) / static_cast<double>(file.text.size());
         std::printf("%s:\n", methods[m].name);
-        std::printf("  parse, new table:  %8.2f ms, %.2f x the scan (target 1.5: %s)\n",
-                    newTableMs[m], ratio, Verdict(ratio <= 1.5));
+        // The target is the program's parse, the fastest way; the others are for comparison.
+        if (m + 1 == kMethods) {
+            std::printf("  parse, new table:  %8.2f ms, %.2f x the scan (target 1.5: %s)\n",
+                        newTableMs[m], ratio, Verdict(ratio <= 1.5));
+        } else {
+            std::printf("  parse, new table:  %8.2f ms, %.2f x the scan\n", newTableMs[m], ratio);
+        }
         std::printf("  parse, same table: %8.2f ms, %.2f x the scan\n", sameTableMs[m],
                     sameTableMs[m] / scanMs);
         std::printf("  table:             %zu bytes, %.2f x the file (target 1.25: %s)\n",
