@@ -1,19 +1,22 @@
 // Song-file parse against a bare memchr scan of the same bytes, the table's memory, and a
 // random pick: qordale_parse_bench [line count]. Build with the bench preset.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string_view>
 
+#include "BenchTiming.h"
 #include "RandomPick.h"
 #include "RecordParser.h"
 #include "SongFileGenerator.h"
 #include "SongTable.h"
 
 namespace {
+
+using qordale::Stopwatch;
+using qordale::Verdict;
 
 constexpr int kRuns = 7;
 
@@ -54,22 +57,6 @@ ScanCounts ScanWithMemchr(std::string_view text) {
         p = lineEnd + 2;
     }
     return counts;
-}
-
-class Stopwatch {
-  public:
-    double Milliseconds() const {
-        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start_;
-        return elapsed.count();
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point start_ = Clock::now();
-};
-
-const char* Verdict(bool met) {
-    return met ? "met" : "MISSED";
 }
 
 struct Method {

@@ -1,6 +1,7 @@
 #include "SongTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,13 @@ namespace qordale {
 namespace {
 constexpr std::size_t kArenaLimit = SongTable::kMaxArenaBytes;
 constexpr std::size_t kRowLimit = SongTable::kMaxRows;
+
+// Drawn from one counter for all tables, so that a revision names one content: a table
+// assigned over another never shows a revision the old content had.
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 }  // namespace
 
 bool SongTable::Contains(int row, int column) const {
@@ -26,6 +34,7 @@ int SongTable::AppendRow() {
         return -1;
     cells_.resize(cells_.size() + kSongColumnCount);
     checked_.push_back(0);
+    revision_ = NextRevision();
     return GetRowCount() - 1;
 }
 
@@ -42,6 +51,7 @@ void SongTable::SetCellText(int row, int column, std::string_view text) {
     cell.offset = static_cast<std::uint32_t>(arena_.size());
     cell.length = static_cast<std::uint32_t>(text.size());
     arena_.append(text.data(), text.size());
+    revision_ = NextRevision();
 }
 
 std::string_view SongTable::GetCellText(int row, int column) const {
@@ -95,6 +105,7 @@ bool SongTable::AppendRecord(const Cells& texts, std::string_view suffix) {
         out += length;
     }
     checked_.push_back(0);
+    revision_ = NextRevision();
     return true;
 }
 
@@ -114,6 +125,7 @@ void SongTable::Clear() {
     cells_.clear();
     checked_.clear();
     checkedCount_ = 0;
+    revision_ = NextRevision();
 }
 
 void SongTable::Reserve(std::size_t rows, std::size_t bytes) {
@@ -145,6 +157,7 @@ void SongTable::AdoptStorage(Storage storage) {
 
 void SongTable::RecountChecked() {
     checkedCount_ = static_cast<int>(std::count(checked_.begin(), checked_.end(), 1));
+    revision_ = NextRevision();
 }
 
 std::size_t SongTable::MemoryBytes() const {

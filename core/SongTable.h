@@ -11,6 +11,12 @@
 namespace qordale {
 
 inline constexpr int kSongColumnCount = 5;
+// The columns in the order of the list and of the records' cells.
+inline constexpr int kCodeColumn = 0;
+inline constexpr int kTitleColumn = 1;
+inline constexpr int kSingerColumn = 2;
+inline constexpr int kCategoryColumn = 3;
+inline constexpr int kLanguageColumn = 4;
 
 // The song list's rows: five cells of GBK bytes each, kept exactly, and a check mark.
 // Cells live in one byte arena so that a million rows cost a few allocations, not five
@@ -76,6 +82,14 @@ class SongTable {
     Storage TakeStorage();
     void AdoptStorage(Storage storage);
 
+    // Every cell's bytes in the order they were stored; GetCellText's views point into it.
+    // A cell rewritten by SetCellText leaves its old bytes behind, unreferenced.
+    std::string_view CellBytes() const { return {arena_.data(), arena_.size()}; }
+    // Changes with every change of a cell or of the row count (not of a check mark), to a
+    // value no other content of any table had, so that what is derived from the cells can
+    // tell when it is out of date. A copy shares its original's revision until it changes.
+    std::uint64_t Revision() const { return revision_; }
+
   private:
     void RecountChecked();
     bool Contains(int row, int column) const;
@@ -86,6 +100,7 @@ class SongTable {
     TrivialBuffer<CellRef> cells_;  // kSongColumnCount per row
     TrivialBuffer<std::uint8_t> checked_;
     int checkedCount_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace qordale

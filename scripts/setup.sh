@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
   libxlsxwriter-dev zlib1g-dev
   wine wine32:i386 xvfb x11-utils imagemagick fonts-wqy-microhei fonts-arphic-uming
-  python3 python3-openpyxl python3-pil icoutils dpkg-dev
+  python3 python3-openpyxl python3-pil icoutils dpkg-dev unicode-data
 )
 
 missing=()

@@ -10,33 +10,31 @@
 
 namespace qordale {
 
-// GBK to UTF-8 through glibc's iconv, for the native tests and benchmarks; the program itself
+// Conversions through glibc's iconv, for the native tests and benchmarks; the program itself
 // converts with the system's code page 936.
-class IconvGbkToUtf8 {
+class Iconv {
   public:
-    IconvGbkToUtf8() : descriptor_(iconv_open("UTF-8", "GBK")) {
+    Iconv(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {
         if (descriptor_ == kInvalid)
-            throw std::runtime_error("iconv has no GBK");
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
+                                     to);
     }
-    IconvGbkToUtf8(const IconvGbkToUtf8&) = delete;
-    IconvGbkToUtf8& operator=(const IconvGbkToUtf8&) = delete;
-    ~IconvGbkToUtf8() { iconv_close(descriptor_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    ~Iconv() { iconv_close(descriptor_); }
 
-    bool Convert(std::string_view gbk, std::string& utf8) {
-        // A GBK byte or pair never takes more than three UTF-8 bytes.
-        utf8.resize(gbk.size() * 3);
-        char* in = const_cast<char*>(gbk.data());
-        std::size_t inLeft = gbk.size();
-        char* out = utf8.data();
-        std::size_t outLeft = utf8.size();
-        const bool converted = iconv(descriptor_, &in, &inLeft, &out, &outLeft) != kFailed;
+    bool Convert(std::string_view in, std::string& out) {
+        // Between GBK and UTF-8 a character never grows beyond three times its bytes.
+        out.resize(in.size() * 3);
+        char* inBytes = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char* outBytes = out.data();
+        std::size_t outLeft = out.size();
+        const bool converted =
+            iconv(descriptor_, &inBytes, &inLeft, &outBytes, &outLeft) != kFailed;
         iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // reset after a failure
-        utf8.resize(utf8.size() - outLeft);
+        out.resize(out.size() - outLeft);
         return converted;
-    }
-
-    GbkToUtf8 Converter() {
-        return [this](std::string_view gbk, std::string& utf8) { return Convert(gbk, utf8); };
     }
 
   private:
@@ -44,5 +42,23 @@ class IconvGbkToUtf8 {
     static constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
     iconv_t descriptor_;
 };
+
+class IconvGbkToUtf8 : public Iconv {
+  public:
+    IconvGbkToUtf8() : Iconv("UTF-8", "GBK") {}
+
+    GbkToUtf8 Converter() {
+        return [this](std::string_view gbk, std::string& utf8) { return Convert(gbk, utf8); };
+    }
+};
+
+// The GBK bytes of a UTF-8 literal, so that tests can be written in readable Chinese.
+inline std::string Gbk(std::string_view utf8) {
+    static Iconv toGbk("GBK", "UTF-8");
+    std::string gbk;
+    if (!toGbk.Convert(utf8, gbk))
+        throw std::runtime_error("no GBK form: " + std::string(utf8));
+    return gbk;
+}
 
 }  // namespace qordale

@@ -1,0 +1,121 @@
+// Finding and sorting songs in a generated million-row table: the filter over all columns
+// against a memchr scan of the same cell bytes, measured in one run, and the column sorts.
+// qordale_find_bench [line count]. Build with the bench preset.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "RecordParser.h"
+#include "SongFileGenerator.h"
+#include "SongFilter.h"
+#include "SongSort.h"
+
+namespace {
+
+using qordale::Stopwatch;
+using qordale::Verdict;
+
+constexpr int kRuns = 25;  // the best run counts: the machine may be busy with other work
+constexpr double kFilterTarget = 2.0;  // times the memchr scan
+
+struct Search {
+    const char* label;
+    const char* text;  // GBK
+    double bestMs = 1e300;
+    std::size_t shown = 0;
+};
+
+// The least a search of the cells can do: read every byte once, looking for one that is not
+// there.
+std::size_t ScanWithMemchr(std::string_view bytes) {
+    const void* found = std::memchr(bytes.data(), '\0', bytes.size());
+    return found == nullptr
+               ? bytes.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+}
+
+void BenchFilter(const qordale::SongTable& table, std::vector<Search>& searches) {
+    const std::string_view bytes = table.CellBytes();
+    double prepareMs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        qordale::SongFilter fresh;
+        const Stopwatch prepare;
+        fresh.Prepare(table);
+        prepareMs = std::min(prepareMs, prepare.Milliseconds());
+    }
+    double scanMs = 1e300;
+    std::size_t scanned = 0;
+    qordale::SongFilter filter;
+    filter.Prepare(table);
+    // A scan before every search, so that a slow spell of the machine (or a cache emptied
+    // by the search before) hits both alike.
+    for (int run = 0; run < kRuns; ++run) {
+        for (Search& search : searches) {
+            const Stopwatch scan;
+            scanned = ScanWithMemchr(bytes);
+            scanMs = std::min(scanMs, scan.Milliseconds());
+            const qordale::SongQuery query(search.text, qordale::SearchScope::kAllColumns);
+            const Stopwatch find;
+            search.shown = filter.ShownRows(table, query).size();
+            search.bestMs = std::min(search.bestMs, find.Milliseconds());
+        }
+    }
+    std::printf("cells: %zu bytes (%.1f MiB) in %d rows\n", bytes.size(),
+                static_cast<double>(bytes.size()) / (1024.0 * 1024.0), table.GetRowCount());
+    std::printf("memchr scan:        %8.2f ms (%zu bytes)\n", scanMs, scanned);
+    std::printf("filter preparation: %8.2f ms, once per table (row starts, first initials)\n",
+                prepareMs);
+    for (const Search& search : searches) {
+        const double ratio = search.bestMs / scanMs;
+        std::printf("filter %-22s %8.2f ms, %.2f x the scan (target %.1f: %s), %zu shown\n",
+                    search.label, search.bestMs, ratio, kFilterTarget,
+                    Verdict(ratio <= kFilterTarget), search.shown);
+    }
+}
+
+void BenchSort(const qordale::SongTable& table, const char* label, qordale::SortOrder order) {
+    std::vector<int> rows(static_cast<std::size_t>(table.GetRowCount()));
+    double bestMs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        std::iota(rows.begin(), rows.end(), 0);
+        const Stopwatch sort;
+        qordale::SortRows(table, rows, order);
+        bestMs = std::min(bestMs, sort.Milliseconds());
+    }
+    std::printf("sort by %-22s %8.2f ms\n", label, bestMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int lineCount = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const qordale::GeneratedSongFile file = qordale::GenerateSongFile(lineCount, 20260101);
+    qordale::SongTable table;
+    qordale::ParseSongText(file.text, table);
+
+    std::vector<Search> searches = {
+        {"\"zhou\" (one hanzi):", "\xd6\xdc"},
+        {"\"ai ni\" (two hanzi):", "\xb0\xae\xc4\xe3"},
+        {"\"love\":", "love"},
+        {"\"zjl\" (initials):", "zjl"},
+        {"\"a\" (one letter):", "a"},
+        {"\"2026\" (digits):", "2026"},
+        {"\"1\" (one digit):", "1"},
+        {"\"zhou guoyu\" (2 terms):", "\xd6\xdc \xb9\xfa\xd3\xef"},
+        {"\"liuxing\" (category):", "\xc1\xf7\xd0\xd0"},
+    };
+    BenchFilter(table, searches);
+
+    using qordale::SortDirection;
+    BenchSort(table, "title, ascending:", {qordale::kTitleColumn, SortDirection::kAscending});
+    BenchSort(table, "title, descending:", {qordale::kTitleColumn, SortDirection::kDescending});
+    BenchSort(table, "code, ascending:", {qordale::kCodeColumn, SortDirection::kAscending});
+    BenchSort(table, "singer, ascending:", {qordale::kSingerColumn, SortDirection::kAscending});
+    BenchSort(table, "category, ascending:", {qordale::kCategoryColumn, SortDirection::kAscending});
+    return 0;
+}

@@ -1,0 +1,254 @@
+#include "SongFilter.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "BytePairScan.h"
+#include "GbkCharacters.h"
+#include "PinyinInitials.h"
+
+namespace qordale {
+
+namespace {
+
+// Below this share of rows still in, checking those rows one by one beats a scan of all.
+constexpr std::size_t kRowByRowShare = 16;
+constexpr std::size_t kMatched = static_cast<std::size_t>(-1);
+
+BytePairScan ScanFor(std::string_view bytes, const SearchTerm& term) {
+    const auto byte = [&term](std::size_t i) -> BytePairScan::Byte {
+        return {static_cast<unsigned char>(term.bytes[i]),
+                static_cast<unsigned char>(term.fold[i])};
+    };
+    if (term.bytes.size() == 1)
+        return BytePairScan(bytes, byte(0));
+    return BytePairScan(bytes, byte(0), byte(1));
+}
+
+bool IsCharBoundary(std::string_view text, std::size_t at) {
+    // After a byte that cannot lead a pair, a character always begins: codes and Latin
+    // titles need no walk from the cell's start.
+    if (at == 0 || !IsGbkLeadByte(static_cast<unsigned char>(text[at - 1])))
+        return true;
+    std::size_t i = 0;
+    while (i < at) i += GbkCharLength(text, i);
+    return i == at;
+}
+
+}  // namespace
+
+void SongFilter::Prepare(const SongTable& table) {
+    if (prepared_ && revision_ == table.Revision())
+        return;
+    const int rows = table.GetRowCount();
+    const std::string_view bytes = table.CellBytes();
+    rowStarts_.resize(static_cast<std::size_t>(rows) + 1);
+    signatures_.resize(static_cast<std::size_t>(rows) * 2);
+    cellsInRowOrder_ = true;
+    std::size_t end = 0;
+    for (int row = 0; row < rows; ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        rowStarts_[r] = static_cast<std::uint32_t>(end);
+        for (int column = 0; column < kSongColumnCount; ++column) {
+            const std::string_view cell = table.GetCellText(row, column);
+            if (cell.empty())
+                continue;
+            const auto offset = static_cast<std::size_t>(cell.data() - bytes.data());
+            cellsInRowOrder_ = cellsInRowOrder_ && offset >= end;
+            end = offset + cell.size();
+        }
+        signatures_[r * 2] = InitialsSignature(CellContent(table.GetCellText(row, kTitleColumn)));
+        signatures_[r * 2 + 1] =
+            InitialsSignature(CellContent(table.GetCellText(row, kSingerColumn)));
+    }
+    rowStarts_[static_cast<std::size_t>(rows)] = static_cast<std::uint32_t>(bytes.size());
+    revision_ = table.Revision();
+    prepared_ = true;
+}
+
+std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& query,
+                                       std::span<const int> order) {
+    if (query.Empty())
+        return {order.begin(), order.end()};
+    Match(table, query, rows_);
+    shown_.assign(static_cast<std::size_t>(table.GetRowCount()), 0);
+    for (int row : rows_) shown_[static_cast<std::size_t>(row)] = 1;
+    std::vector<int> shown;
+    shown.reserve(rows_.size());
+    for (int row : order) {
+        if (row >= 0 && row < table.GetRowCount() && shown_[static_cast<std::size_t>(row)])
+            shown.push_back(row);
+    }
+    return shown;
+}
+
+std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& query) {
+    std::vector<int> shown;
+    if (query.Empty()) {
+        shown.resize(static_cast<std::size_t>(table.GetRowCount()));
+        std::iota(shown.begin(), shown.end(), 0);
+        return shown;
+    }
+    Match(table, query, shown);
+    return shown;
+}
+
+void SongFilter::Match(const SongTable& table, const SongQuery& query, std::vector<int>& rows) {
+    Prepare(table);
+    rows.clear();
+    bool all = true;
+    for (const SearchTerm& term : query.Terms()) {
+        MatchTerm(table, query, term, all, rows);
+        all = false;
+        if (rows.empty())
+            break;
+    }
+}
+
+void SongFilter::MatchTerm(const SongTable& table, const SongQuery& query, const SearchTerm& term,
+                           bool all, std::vector<int>& rows) {
+    const auto rowCount = static_cast<std::size_t>(table.GetRowCount());
+    const std::vector<int>* among = all ? nullptr : &rows;
+    textHits_.clear();
+    initialsHits_.clear();
+    if (cellsInRowOrder_ && (all || rows.size() >= rowCount / kRowByRowShare)) {
+        ScanText(table, query, term, among);
+        if (term.lettersOnly)
+            MatchInitials(table, query, term, among);
+        rows.resize(textHits_.size() + initialsHits_.size());
+        std::merge(textHits_.begin(), textHits_.end(), initialsHits_.begin(), initialsHits_.end(),
+                   rows.begin());
+        return;
+    }
+    const auto consider = [&](int row) {
+        if (query.TermMatchesRow(table, row, term))
+            textHits_.push_back(row);
+    };
+    if (all) {
+        for (int row = 0; row < static_cast<int>(rowCount); ++row) consider(row);
+    } else {
+        for (int row : rows) consider(row);
+    }
+    rows.swap(textHits_);
+}
+
+// Hits, ascending, go to textHits_. Among given rows the scan jumps from one to the next.
+void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const SearchTerm& term,
+                          const std::vector<int>* among) {
+    const std::string_view bytes = table.CellBytes();
+    const BytePairScan scan = ScanFor(bytes, term);
+    std::size_t next = 0;  // the first row of `among` not passed yet
+    const auto startOf = [&](std::size_t i) {
+        return rowStarts_[static_cast<std::size_t>((*among)[i])];
+    };
+    if (among != nullptr && among->empty())
+        return;
+    int row = among != nullptr ? (*among)[0] : 0;
+    for (std::size_t at = scan.Next(rowStarts_[static_cast<std::size_t>(row)]);
+         at < bytes.size();) {
+        row = RowAt(at, row);
+        if (among != nullptr) {
+            while (next < among->size() && (*among)[next] < row) ++next;
+            if (next == among->size())
+                return;
+            if ((*among)[next] != row) {
+                row = (*among)[next];
+                at = scan.Next(startOf(next));
+                continue;
+            }
+        }
+        // The bytes at hand first; only they are known to be in the cache.
+        if (!TermMatchesAt(bytes, at, term)) {
+            at = scan.Next(at + 1);
+            continue;
+        }
+        const std::size_t resume = TextMatchesAt(table, query, row, at, term);
+        if (resume != kMatched) {
+            at = scan.Next(resume);
+            continue;
+        }
+        textHits_.push_back(row);  // the rest of the row can wait
+        if (among == nullptr) {
+            at = scan.Next(rowStarts_[static_cast<std::size_t>(row) + 1]);
+        } else if (++next < among->size()) {
+            row = (*among)[next];
+            at = scan.Next(startOf(next));
+        } else {
+            return;
+        }
+    }
+}
+
+// Rows that the initials of title or singer match and the text did not, ascending, go to
+// initialsHits_.
+void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
+                               const SearchTerm& term, const std::vector<int>* among) {
+    const bool title = query.MatchesInitialsOf(kTitleColumn);
+    const bool singer = query.MatchesInitialsOf(kSingerColumn);
+    if (!title && !singer)
+        return;
+    const std::uint32_t wanted = LettersSignature(term.bytes);
+    const auto matches = [&](int row, int column) {
+        return MatchesInitials(CellContent(table.GetCellText(row, column)), term.bytes);
+    };
+    std::size_t textHit = 0;
+    const auto consider = [&](int row) {
+        const std::uint32_t* signatures = &signatures_[static_cast<std::size_t>(row) * 2];
+        const bool maybeTitle = title && SignatureAllows(signatures[0], wanted);
+        const bool maybeSinger = singer && SignatureAllows(signatures[1], wanted);
+        if (!maybeTitle && !maybeSinger)
+            return;  // nearly every row: the signatures alone rule it out
+        while (textHit < textHits_.size() && textHits_[textHit] < row) ++textHit;
+        if (textHit < textHits_.size() && textHits_[textHit] == row)
+            return;
+        if ((maybeTitle && matches(row, kTitleColumn)) ||
+            (maybeSinger && matches(row, kSingerColumn)))
+            initialsHits_.push_back(row);
+    };
+    if (among == nullptr) {
+        for (int row = 0; row < table.GetRowCount(); ++row) consider(row);
+    } else {
+        for (int row : *among) consider(row);
+    }
+}
+
+// kMatched when the term matches at `at` in a cell of the scope; otherwise where to look
+// next: past the cell when it is out of the scope, else the next byte.
+std::size_t SongFilter::TextMatchesAt(const SongTable& table, const SongQuery& query, int row,
+                                      std::size_t at, const SearchTerm& term) const {
+    const char* const base = table.CellBytes().data();
+    for (int column = 0; column < kSongColumnCount; ++column) {
+        const std::string_view cell = table.GetCellText(row, column);
+        const auto start = static_cast<std::size_t>(cell.data() - base);
+        if (cell.empty() || at < start || at - start >= cell.size())
+            continue;
+        if (!ScopeIncludes(query.Scope(), column))
+            return start + cell.size();
+        const std::size_t in = at - start;
+        const std::string_view text = CellContent(cell);
+        return in < text.size() && IsCharBoundary(text, in) && TermMatchesAt(text, in, term)
+                   ? kMatched
+                   : at + 1;
+    }
+    return at + 1;
+}
+
+// The row whose bytes hold offset `at`, searched forward from `fromRow`, which starts at or
+// before it: galloping, since the scan's hits are far apart or close together by turns.
+int SongFilter::RowAt(std::size_t at, int fromRow) const {
+    const std::size_t last = rowStarts_.size() - 1;
+    auto low = static_cast<std::size_t>(fromRow);
+    std::size_t step = 1;
+    std::size_t high = low + 1;
+    while (high < last && rowStarts_[high] <= at) {
+        low = high;
+        step *= 2;
+        high = std::min(low + step, last);
+    }
+    const auto found = std::upper_bound(rowStarts_.begin() + static_cast<std::ptrdiff_t>(low) + 1,
+                                        rowStarts_.begin() + static_cast<std::ptrdiff_t>(high) + 1,
+                                        static_cast<std::uint32_t>(at));
+    return static_cast<int>(found - rowStarts_.begin()) - 1;
+}
+
+}  // namespace qordale

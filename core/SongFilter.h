@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "SongQuery.h"
+#include "SongTable.h"
+
+namespace qordale {
+
+// Filters a song table fast enough to follow typing over a million rows. A text term is
+// found by one scan over all the table's cell bytes, not cell by cell; what the scan needs
+// to know of the rows (where each begins, a sketch of the initials of its title and singer)
+// is worked out once per content of the table and kept until the table changes.
+class SongFilter {
+  public:
+    // The rows of `order` (table rows in the list's order) whose songs match the query, in
+    // that order. An empty query keeps every row.
+    std::vector<int> ShownRows(const SongTable& table, const SongQuery& query,
+                               std::span<const int> order);
+    // The same for the rows in file order.
+    std::vector<int> ShownRows(const SongTable& table, const SongQuery& query);
+
+    // Works out what the scans need now, so that the first filter after loading is as quick
+    // as the next ones; ShownRows does it when needed.
+    void Prepare(const SongTable& table);
+
+  private:
+    // The rows that match every term, ascending, in `rows`.
+    void Match(const SongTable& table, const SongQuery& query, std::vector<int>& rows);
+    // Narrows `rows` (every row when `all`) to those that match the term.
+    void MatchTerm(const SongTable& table, const SongQuery& query, const SearchTerm& term, bool all,
+                   std::vector<int>& rows);
+    void ScanText(const SongTable& table, const SongQuery& query, const SearchTerm& term,
+                  const std::vector<int>* among);
+    void MatchInitials(const SongTable& table, const SongQuery& query, const SearchTerm& term,
+                       const std::vector<int>* among);
+    std::size_t TextMatchesAt(const SongTable& table, const SongQuery& query, int row,
+                              std::size_t at, const SearchTerm& term) const;
+    int RowAt(std::size_t at, int fromRow) const;
+
+    std::uint64_t revision_ = 0;
+    bool prepared_ = false;
+    // The scan works on the table's cell bytes only when the rows' cells lie in them in row
+    // order, as a parse leaves them.
+    bool cellsInRowOrder_ = false;
+    std::vector<std::uint32_t> rowStarts_;   // row count + 1 byte offsets, non-decreasing
+    std::vector<std::uint32_t> signatures_;  // InitialsSignature of title and singer, per row
+
+    // Kept between calls for their memory: a million-row filter allocates nothing anew.
+    std::vector<int> textHits_;
+    std::vector<int> initialsHits_;
+    std::vector<int> rows_;
+    std::vector<std::uint8_t> shown_;
+};
+
+}  // namespace qordale

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SongTable.h"
+
+namespace qordale {
+
+// Where a search looks: every column, or one of them. The order is the find window's.
+enum class SearchScope { kAllColumns, kCode, kTitle, kSinger, kCategory, kLanguage };
+
+bool ScopeIncludes(SearchScope scope, int column);
+
+// One space-separated piece of the find text.
+struct SearchTerm {
+    std::string bytes;         // GBK; ASCII letters that stand alone as characters in lower case
+    std::string fold;          // per byte, 0x20 where `bytes` holds such a letter, else 0
+    bool lettersOnly = false;  // also matched against the pinyin initials
+    bool endsWithLoneLead = false;
+};
+
+// A cell's text without the CR LF that Analyze ends every cell with.
+inline std::string_view CellContent(std::string_view cell) {
+    if (cell.size() >= 2 && cell[cell.size() - 2] == '\r' && cell.back() == '\n')
+        cell.remove_suffix(2);
+    return cell;
+}
+
+// Whether `term` occurs in `text` starting and ending at GBK character boundaries, so that it
+// never starts on the second byte of a double-byte character; single-byte ASCII letters
+// match in either case.
+bool ContainsTerm(std::string_view text, const SearchTerm& term);
+// Whether the term occurs at `at`, which must be a character boundary of `text`.
+bool TermMatchesAt(std::string_view text, std::size_t at, const SearchTerm& term);
+
+// The find text parsed once: a song matches when every term matches one of the scope's
+// columns, by its text or, for a letters-only term, by the initials of title or singer.
+// No terms (an empty or blank text) means no filter.
+class SongQuery {
+  public:
+    SongQuery() = default;
+    SongQuery(std::string_view text, SearchScope scope);
+
+    bool Empty() const { return terms_.empty(); }
+    SearchScope Scope() const { return scope_; }
+    const std::vector<SearchTerm>& Terms() const { return terms_; }
+
+    bool RowMatches(const SongTable& table, int row) const;
+    bool TermMatchesRow(const SongTable& table, int row, const SearchTerm& term) const;
+    // Whether the scope takes in a column whose initials letters-only terms are matched to.
+    bool MatchesInitialsOf(int column) const;
+
+  private:
+    SearchScope scope_ = SearchScope::kAllColumns;
+    std::vector<SearchTerm> terms_;
+};
+
+}  // namespace qordale

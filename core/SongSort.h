@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+
+#include "SongTable.h"
+
+namespace qordale {
+
+enum class SortDirection { kAscending, kDescending };
+
+// What the song list is ordered by: one column and a direction, or file order.
+struct SortOrder {
+    static constexpr int kFileOrder = -1;
+    int column = kFileOrder;
+    SortDirection direction = SortDirection::kAscending;
+
+    bool InFileOrder() const { return column == kFileOrder; }
+    bool operator==(const SortOrder&) const = default;
+};
+
+// The order after a click on a column's header: ascending by a column not sorted by yet,
+// then descending, then file order again.
+SortOrder NextSortOrder(SortOrder current, int clickedColumn);
+
+// Sorts table rows by a column's text (without its CR LF), GBK bytes compared unsigned. In
+// the code column, codes made only of digits come before all others, ordered as numbers.
+// Rows whose cells are equal stay in file order, in either direction, so sorting is stable
+// with respect to the file whatever order `rows` came in.
+void SortRows(const SongTable& table, std::span<int> rows, SortOrder order);
+
+}  // namespace qordale

@@ -1,0 +1,178 @@
+#include "SongFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GbkCharacters.h"
+#include "IconvGbkToUtf8.h"
+#include "RecordParser.h"
+#include "SongFileGenerator.h"
+
+namespace qordale {
+namespace {
+
+constexpr SearchScope kScopes[] = {SearchScope::kAllColumns, SearchScope::kCode,
+                                   SearchScope::kTitle,      SearchScope::kSinger,
+                                   SearchScope::kCategory,   SearchScope::kLanguage};
+
+// The rows that match, asked one row at a time: what the whole-table scan must agree with.
+std::vector<int> MatchingRows(const SongTable& table, const SongQuery& query) {
+    std::vector<int> rows;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        if (query.RowMatches(table, row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// Pieces of the table's own cells make search texts that hit, miss, start inside a character
+// or run over its end.
+class QueryMaker {
+  public:
+    QueryMaker(const SongTable& table, std::uint64_t seed) : table_(table), random_(seed) {}
+
+    std::string Term() {
+        switch (Below(5)) {
+            case 0:
+                return Letters();
+            case 1:
+                return Piece(false);
+            default:
+                return Piece(true);
+        }
+    }
+
+  private:
+    std::string Piece(bool atBoundary) {
+        const std::string_view cell = CellContent(table_.GetCellText(
+            static_cast<int>(Below(static_cast<std::size_t>(table_.GetRowCount()))),
+            static_cast<int>(Below(kSongColumnCount))));
+        if (cell.empty())
+            return "a";
+        std::size_t start = Below(cell.size());
+        if (atBoundary)
+            start = MeasureGbkPrefix(cell, GbkCharCount(cell.substr(0, start))).bytes;
+        std::string piece(cell.substr(start, 1 + Below(6)));
+        piece.erase(std::remove(piece.begin(), piece.end(), ' '), piece.end());
+        return piece.empty() ? std::string("b") : piece;
+    }
+    std::string Letters() {
+        std::string letters;
+        for (std::size_t n = 1 + Below(3); n > 0; --n)
+            letters += static_cast<char>((Below(2) != 0 ? 'a' : 'A') + Below(26));
+        return letters;
+    }
+    std::size_t Below(std::size_t bound) { return random_() % bound; }
+
+    const SongTable& table_;
+    std::mt19937_64 random_;
+};
+
+void ExpectFilterAgreesRowByRow(SongFilter& filter, const SongTable& table, int queries,
+                                std::uint64_t seed) {
+    QueryMaker maker(table, seed);
+    for (int i = 0; i < queries; ++i) {
+        std::string text = maker.Term();
+        if (i % 3 == 0)
+            text += " " + maker.Term();
+        for (SearchScope scope : kScopes) {
+            const SongQuery query(text, scope);
+            ASSERT_EQ(filter.ShownRows(table, query), MatchingRows(table, query))
+                << "text \"" << text << "\", scope " << static_cast<int>(scope);
+        }
+    }
+}
+
+TEST(SongFilter, AgreesWithRowByRowMatchingOnAGeneratedFile) {
+    const GeneratedSongFile file = GenerateSongFile(3000, 7);
+    SongTable table;
+    ParseSongText(file.text, table);
+    SongFilter filter;
+    ExpectFilterAgreesRowByRow(filter, table, 300, 11);
+}
+
+// Characters whose second byte is an ASCII letter, beside the letters themselves: the scan
+// finds the letters everywhere and must keep only the ones that start a character.
+TEST(SongFilter, AgreesWithRowByRowMatchingWhereSecondBytesAreLetters) {
+    const char* pieces[] = {"時", "發", "長", "閘", "over", "Love",
+                            "r",  "L",  "光", "城", "東",   "|"};
+    std::mt19937_64 random(3);
+    SongTable table;
+    for (int row = 0; row < 400; ++row) {
+        SongTable::Cells cells;
+        std::array<std::string, kSongColumnCount> texts;
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            for (std::size_t n = random() % 4; n > 0; --n)
+                texts[column] += Gbk(pieces[random() % 12]);
+            cells[column] = texts[column];
+        }
+        table.AppendRecord(cells, "\r\n");
+    }
+    SongFilter filter;
+    ExpectFilterAgreesRowByRow(filter, table, 200, 5);
+}
+
+TEST(SongFilter, ScanMatchesStartOnlyAtCharacterBoundaries) {
+    SongTable table;
+    for (const char* title : {"發over", "長over", "時光", "Lover"})
+        table.AppendRecord({"1", Gbk(title), Gbk("歌手"), "", ""}, "\r\n");
+    SongFilter filter;
+    using Rows = std::vector<int>;
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("lover", SearchScope::kTitle)), (Rows{3}));
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("LOVER", SearchScope::kAllColumns)), (Rows{3}));
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("over", SearchScope::kTitle)), (Rows{0, 1, 3}));
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("r", SearchScope::kTitle)), (Rows{0, 1, 3}));
+    EXPECT_EQ(filter.ShownRows(table, SongQuery(Gbk("發"), SearchScope::kTitle)), (Rows{0}));
+}
+
+TEST(SongFilter, KeepsTheOrderItIsGiven) {
+    const GeneratedSongFile file = GenerateSongFile(500, 9);
+    SongTable table;
+    ParseSongText(file.text, table);
+    std::vector<int> order(static_cast<std::size_t>(table.GetRowCount()));
+    std::iota(order.rbegin(), order.rend(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937_64(1));
+
+    SongFilter filter;
+    const SongQuery query("1", SearchScope::kCode);
+    std::vector<int> expected;
+    for (int row : order) {
+        if (query.RowMatches(table, row))
+            expected.push_back(row);
+    }
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_LT(expected.size(), order.size());
+    EXPECT_EQ(filter.ShownRows(table, query, order), expected);
+    EXPECT_EQ(filter.ShownRows(table, SongQuery(), order), order) << "no terms: every row";
+}
+
+TEST(SongFilter, FollowsTheTableWhenItChanges) {
+    SongTable table;
+    SongFilter filter;
+    const SongQuery query(Gbk("周"), SearchScope::kAllColumns);
+    ParseSongText(Gbk("0||1||x||青花瓷||4||0||流行||国语||周杰伦\r\n"), table);
+    EXPECT_EQ(filter.ShownRows(table, query), (std::vector<int>{0}));
+
+    ParseSongText(Gbk("0||1||x||吻别||4||0||流行||国语||张学友\r\n"
+                      "0||2||x||东风破||4||0||流行||国语||周杰伦\r\n"),
+                  table);
+    EXPECT_EQ(filter.ShownRows(table, query), (std::vector<int>{1}));
+
+    // Rewriting an earlier row's cell puts its bytes after later rows': no longer in row order.
+    table.SetCellText(0, kSingerColumn, Gbk("周华健\r\n"));
+    table.SetCellText(1, kSingerColumn, Gbk("张学友\r\n"));
+    EXPECT_EQ(filter.ShownRows(table, query), (std::vector<int>{0}));
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("zhj", SearchScope::kSinger)),
+              (std::vector<int>{0}));
+
+    table.Clear();
+    EXPECT_EQ(filter.ShownRows(table, query), (std::vector<int>{}));
+}
+
+}  // namespace
+}  // namespace qordale
