@@ -1,6 +1,8 @@
 #include "SongFilter.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <numeric>
 
 #include "BytePairScan.h"
@@ -43,22 +45,26 @@ void SongFilter::Prepare(const SongTable& table) {
     const int rows = table.GetRowCount();
     const std::string_view bytes = table.CellBytes();
     rowStarts_.resize(static_cast<std::size_t>(rows) + 1);
-    signatures_.resize(static_cast<std::size_t>(rows) * 2);
-    cellsInRowOrder_ = true;
+    cellLengths_.resize(static_cast<std::size_t>(rows) * kSongColumnCount);
+    titleSignatures_.resize(static_cast<std::size_t>(rows));
+    singerSignatures_.resize(static_cast<std::size_t>(rows));
+    scannable_ = true;
     std::size_t end = 0;
     for (int row = 0; row < rows; ++row) {
         const auto r = static_cast<std::size_t>(row);
         rowStarts_[r] = static_cast<std::uint32_t>(end);
         for (int column = 0; column < kSongColumnCount; ++column) {
             const std::string_view cell = table.GetCellText(row, column);
+            cellLengths_[r * kSongColumnCount + static_cast<std::size_t>(column)] =
+                static_cast<std::uint16_t>(cell.size());
             if (cell.empty())
                 continue;
-            const auto offset = static_cast<std::size_t>(cell.data() - bytes.data());
-            cellsInRowOrder_ = cellsInRowOrder_ && offset >= end;
-            end = offset + cell.size();
+            scannable_ = scannable_ && cell.data() == bytes.data() + end &&
+                         cell.size() <= std::numeric_limits<std::uint16_t>::max();
+            end = static_cast<std::size_t>(cell.data() - bytes.data()) + cell.size();
         }
-        signatures_[r * 2] = InitialsSignature(CellContent(table.GetCellText(row, kTitleColumn)));
-        signatures_[r * 2 + 1] =
+        titleSignatures_[r] = InitialsSignature(CellContent(table.GetCellText(row, kTitleColumn)));
+        singerSignatures_[r] =
             InitialsSignature(CellContent(table.GetCellText(row, kSingerColumn)));
     }
     rowStarts_[static_cast<std::size_t>(rows)] = static_cast<std::uint32_t>(bytes.size());
@@ -111,7 +117,7 @@ void SongFilter::MatchTerm(const SongTable& table, const SongQuery& query, const
     const std::vector<int>* among = all ? nullptr : &rows;
     textHits_.clear();
     initialsHits_.clear();
-    if (cellsInRowOrder_ && (all || rows.size() >= rowCount / kRowByRowShare)) {
+    if (scannable_ && (all || rows.size() >= rowCount / kRowByRowShare)) {
         ScanText(table, query, term, among);
         if (term.lettersOnly)
             MatchInitials(table, query, term, among);
@@ -188,27 +194,46 @@ void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
     if (!title && !singer)
         return;
     const std::uint32_t wanted = LettersSignature(term.bytes);
-    const auto matches = [&](int row, int column) {
-        return MatchesInitials(CellContent(table.GetCellText(row, column)), term.bytes);
+    const std::string_view bytes = table.CellBytes();
+    const auto matches = [&](std::size_t row, int column) {
+        return MatchesInitials(CellContent(Cell(bytes, static_cast<int>(row), column)), term.bytes);
     };
+    const std::uint32_t* const titles = titleSignatures_.data();
+    const std::uint32_t* const singers = singerSignatures_.data();
     std::size_t textHit = 0;
-    const auto consider = [&](int row) {
-        const std::uint32_t* signatures = &signatures_[static_cast<std::size_t>(row) * 2];
-        const bool maybeTitle = title && SignatureAllows(signatures[0], wanted);
-        const bool maybeSinger = singer && SignatureAllows(signatures[1], wanted);
+    const auto consider = [&](std::size_t row) {
+        const bool maybeTitle = title && SignatureAllows(titles[row], wanted);
+        const bool maybeSinger = singer && SignatureAllows(singers[row], wanted);
         if (!maybeTitle && !maybeSinger)
-            return;  // nearly every row: the signatures alone rule it out
-        while (textHit < textHits_.size() && textHits_[textHit] < row) ++textHit;
-        if (textHit < textHits_.size() && textHits_[textHit] == row)
+            return;
+        while (textHit < textHits_.size() && static_cast<std::size_t>(textHits_[textHit]) < row)
+            ++textHit;
+        if (textHit < textHits_.size() && static_cast<std::size_t>(textHits_[textHit]) == row)
             return;
         if ((maybeTitle && matches(row, kTitleColumn)) ||
             (maybeSinger && matches(row, kSingerColumn)))
-            initialsHits_.push_back(row);
+            initialsHits_.push_back(static_cast<int>(row));
     };
-    if (among == nullptr) {
-        for (int row = 0; row < table.GetRowCount(); ++row) consider(row);
-    } else {
-        for (int row : *among) consider(row);
+    if (among != nullptr) {
+        for (int row : *among) consider(static_cast<std::size_t>(row));
+        return;
+    }
+    // Nearly every row is ruled out by its signatures alone: test 32 rows without a branch,
+    // then look at the few that pass. A column out of the scope wants every bit, which a
+    // signature all but never has; `consider` asks the scope again.
+    const std::uint32_t titleWanted = title ? wanted : ~0u;
+    const std::uint32_t singerWanted = singer ? wanted : ~0u;
+    const auto rows = static_cast<std::size_t>(table.GetRowCount());
+    for (std::size_t base = 0; base < rows; base += 32) {
+        const std::size_t count = std::min<std::size_t>(32, rows - base);
+        std::uint32_t passing = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool pass = SignatureAllows(titles[base + i], titleWanted) ||
+                              SignatureAllows(singers[base + i], singerWanted);
+            passing |= static_cast<std::uint32_t>(pass) << i;
+        }
+        for (; passing != 0; passing &= passing - 1)
+            consider(base + static_cast<std::size_t>(std::countr_zero(passing)));
     }
 }
 
@@ -216,21 +241,27 @@ void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
 // next: past the cell when it is out of the scope, else the next byte.
 std::size_t SongFilter::TextMatchesAt(const SongTable& table, const SongQuery& query, int row,
                                       std::size_t at, const SearchTerm& term) const {
-    const char* const base = table.CellBytes().data();
-    for (int column = 0; column < kSongColumnCount; ++column) {
-        const std::string_view cell = table.GetCellText(row, column);
-        const auto start = static_cast<std::size_t>(cell.data() - base);
-        if (cell.empty() || at < start || at - start >= cell.size())
+    std::size_t start = rowStarts_[static_cast<std::size_t>(row)];
+    const std::uint16_t* lengths = &cellLengths_[static_cast<std::size_t>(row) * kSongColumnCount];
+    for (int column = 0; column < kSongColumnCount; start += lengths[column++]) {
+        if (at >= start + lengths[column])
             continue;
         if (!ScopeIncludes(query.Scope(), column))
-            return start + cell.size();
+            return start + lengths[column];
         const std::size_t in = at - start;
-        const std::string_view text = CellContent(cell);
+        const std::string_view text = CellContent(table.CellBytes().substr(start, lengths[column]));
         return in < text.size() && IsCharBoundary(text, in) && TermMatchesAt(text, in, term)
                    ? kMatched
                    : at + 1;
     }
     return at + 1;
+}
+
+std::string_view SongFilter::Cell(std::string_view bytes, int row, int column) const {
+    const std::uint16_t* lengths = &cellLengths_[static_cast<std::size_t>(row) * kSongColumnCount];
+    std::size_t start = rowStarts_[static_cast<std::size_t>(row)];
+    for (int before = 0; before < column; ++before) start += lengths[before];
+    return bytes.substr(start, lengths[column]);
 }
 
 // The row whose bytes hold offset `at`, searched forward from `fromRow`, which starts at or

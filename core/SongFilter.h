@@ -39,14 +39,18 @@ class SongFilter {
     std::size_t TextMatchesAt(const SongTable& table, const SongQuery& query, int row,
                               std::size_t at, const SearchTerm& term) const;
     int RowAt(std::size_t at, int fromRow) const;
+    std::string_view Cell(std::string_view bytes, int row, int column) const;
 
     std::uint64_t revision_ = 0;
     bool prepared_ = false;
-    // The scan works on the table's cell bytes only when the rows' cells lie in them in row
-    // order, as a parse leaves them.
-    bool cellsInRowOrder_ = false;
-    std::vector<std::uint32_t> rowStarts_;   // row count + 1 byte offsets, non-decreasing
-    std::vector<std::uint32_t> signatures_;  // InitialsSignature of title and singer, per row
+    // The scan works on the table's cell bytes only when the rows' cells lie in them one
+    // after the other in row order, as a parse leaves them; then a row's start and its cells'
+    // lengths say where each cell is, without a look into the table's cell records.
+    bool scannable_ = false;
+    std::vector<std::uint32_t> rowStarts_;        // row count + 1 byte offsets, non-decreasing
+    std::vector<std::uint16_t> cellLengths_;      // kSongColumnCount per row
+    std::vector<std::uint32_t> titleSignatures_;  // InitialsSignature of each row's title
+    std::vector<std::uint32_t> singerSignatures_;
 
     // Kept between calls for their memory: a million-row filter allocates nothing anew.
     std::vector<int> textHits_;
