@@ -32,5 +32,24 @@ TEST(SongModel, AnalyzeReplacesTheSongsAndSetsTheSongCount) {
     EXPECT_EQ(model.songs.GetRowCount(), 0);
 }
 
+TEST(SongModel, AnalyzeShowsTheNewSongsThroughTheSameQueryAndOrder) {
+    SongModel model;
+    model.loadedPath = "songs.txt";
+    model.rawText.Set(kTwoSongs);
+    model.Analyze();
+    EXPECT_EQ(model.analyzedPath, "songs.txt");
+    model.shown.SetQuery(SongQuery("singer", SearchScope::kSinger));
+    model.shown.SetSort({kCodeColumn, SortDirection::kDescending});
+    EXPECT_EQ(model.shown.Rows(), (std::vector<int>{1, 0}));
+
+    model.loadedPath = "more.txt";
+    model.rawText.Set(std::string(kTwoSongs) +
+                      "3||20000003||c||C||x||x||Pop||Mandarin||Nobody\r\n" +
+                      "4||20000004||d||D||x||x||Pop||Mandarin||Singer D\r\n");
+    model.Analyze();
+    EXPECT_EQ(model.analyzedPath, "more.txt");
+    EXPECT_EQ(model.shown.Rows(), (std::vector<int>{3, 1, 0}));
+}
+
 }  // namespace
 }  // namespace qordale

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "SongFilter.h"
+#include "SongQuery.h"
+#include "SongSort.h"
+#include "SongTable.h"
+
+namespace qordale {
+
+// Which of a table's rows the song list shows, and in which order: every row in file order,
+// unless a find query or a column sort says otherwise. Check marks stay with the table's
+// rows; this only says where each row is shown.
+class ShownSongs {
+  public:
+    explicit ShownSongs(const SongTable& table) : table_(table) {}
+    ShownSongs(const ShownSongs&) = delete;
+    ShownSongs& operator=(const ShownSongs&) = delete;
+
+    const SongQuery& Query() const { return query_; }
+    SortOrder Sort() const { return sort_; }
+    bool Filtered() const { return !query_.Empty(); }
+    // Every row in file order: the list index is the table row.
+    bool Plain() const { return !Filtered() && sort_.InFileOrder(); }
+
+    int Count() const;
+    // The table row shown at a list index; -1 outside the list.
+    int RowAt(int index) const;
+    // The list index of a table row; -1 when the row is not shown. A walk over the shown rows.
+    int IndexOf(int row) const;
+    // The shown rows in list order; all of them in file order when Plain(), which this lists
+    // one by one, so plain callers are better off with the table's own all-rows calls.
+    std::vector<int> Rows() const;
+    // The same without a copy; only when !Plain().
+    std::span<const int> Listed() const;
+
+    void SetQuery(SongQuery query);
+    void SetSort(SortOrder sort);
+    // After the table's rows changed (a new Analyze): the same query and order, applied anew.
+    void Update();
+
+  private:
+    void ApplyQuery();
+
+    const SongTable& table_;
+    SongFilter filter_;
+    SongQuery query_;
+    SortOrder sort_;
+    std::vector<int> sorted_;  // every row in sort_'s order; empty in file order
+    std::vector<int> found_;   // the rows the query keeps, in list order
+};
+
+}  // namespace qordale
