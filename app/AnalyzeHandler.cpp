@@ -24,11 +24,14 @@ void OnAnalyzeClicked(MainWindow& window) {
     const SongTextSummary summary = model.Analyze();
     SongListView& list = window.SongList();
     list.Refresh();
-    list.EnsureRowVisible(list.GetRowCount() - 1);
+    list.EnsureIndexVisible(model.shown.Count() - 1);
 
+    // Under a find query the shown songs are the ones counted, and picked from.
     const int count = model.SongCount();
-    SetWindowTextW(window.SongCountLabel(), std::to_wstring(count).c_str());
-    SetWindowTextGbk(window.PickCountBox(), FormatHalf(count));
+    ShowSongCount(window);
+    SetWindowTextGbk(window.PickCountBox(),
+                     FormatHalf(model.shown.Filtered() ? model.shown.Count() : count));
+    ShowCheckedCount(window);
     UpdateWindow(window.Window());
 
     if (summary.skippedLines > 0)

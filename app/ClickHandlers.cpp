@@ -25,17 +25,21 @@ constexpr ClickBinding kClickBindings[] = {
 
 void RunClickHandler(MainWindow& window, int controlId) {
     for (const ClickBinding& binding : kClickBindings) {
-        if (binding.controlId != controlId)
-            continue;
-        // No exception may unwind through the window procedure. The one the handlers can
-        // meet is running out of memory on a huge file; the list may then have been emptied.
-        try {
-            binding.handler(window);
-        } catch (const std::bad_alloc&) {
-            window.SongList().Refresh();
-            ShowError(window.Window(), L"内存不足，无法完成此操作。", ERROR_NOT_ENOUGH_MEMORY);
+        if (binding.controlId == controlId) {
+            RunGuarded(window, binding.handler);
+            return;
         }
-        return;
+    }
+}
+
+void RunGuarded(MainWindow& window, void (*handler)(MainWindow&)) {
+    // No exception may unwind through the window procedure. The one the handlers can meet
+    // is running out of memory on a huge file; the list may then have been emptied.
+    try {
+        handler(window);
+    } catch (const std::bad_alloc&) {
+        window.SongList().Refresh();
+        ShowError(window.Window(), L"内存不足，无法完成此操作。", ERROR_NOT_ENOUGH_MEMORY);
     }
 }
 

@@ -6,6 +6,8 @@ class MainWindow;
 
 // Runs the handler bound to the clicked control; clicks on other controls do nothing.
 void RunClickHandler(MainWindow& window, int controlId);
+// Runs a handler of the main window so that running out of memory is reported, not thrown.
+void RunGuarded(MainWindow& window, void (*handler)(MainWindow&));
 
 void OnBrowseClicked(MainWindow& window);
 void OnAnalyzeClicked(MainWindow& window);
@@ -18,5 +20,19 @@ bool CollectCheckedCodesAfresh(MainWindow& window);
 void CollectCheckedDetails(MainWindow& window);
 void ExportDetailsToExcel(MainWindow& window);
 void OnAboutClicked(MainWindow& window);
+
+// The song list's menu and keys (SongListMenu.h), the find window and the column headers.
+void CheckSelectedSongs(MainWindow& window);
+void UncheckSelectedSongs(MainWindow& window);
+void InvertShownSongs(MainWindow& window);
+void OpenFindWindow(MainWindow& window);
+void OnFindQueryChanged(MainWindow& window);
+void OnFindClosed(MainWindow& window);
+void OnSongColumnClicked(MainWindow& window, int column);
+
+// What shows the counts: 标签4 and the find window's line (the songs shown), and the main
+// window's caption (the checked songs). Each handler that changes them calls these.
+void ShowSongCount(MainWindow& window);
+void ShowCheckedCount(MainWindow& window);
 
 }  // namespace qordale

@@ -29,6 +29,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     ShowWindow(window.Window(), showCommand);
     UpdateWindow(window.Window());
     qordale::RunFirstRunTest(window);
-    qordale::RunMessageLoop(window.Window());
+    qordale::RunMessageLoop(window);
     return 0;
 }

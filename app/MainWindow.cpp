@@ -1,11 +1,13 @@
 #include "MainWindow.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "AboutWindow.h"
 #include "ClickHandlers.h"
 #include "EntropySeed.h"
 #include "GradientBar.h"
+#include "SongListMenu.h"
 #include "WinText.h"
 #include "WindowBinding.h"
 #include "WindowClass.h"
@@ -29,7 +31,7 @@ bool MainWindow::Register(HINSTANCE instance) {
     if (!InitCommonControlsEx(&common))
         return false;
     return TextView::Register(instance) && RegisterGradientBar(instance) &&
-           RegisterAboutWindow(instance) &&
+           RegisterAboutWindow(instance) && FindSongsWindow::Register(instance) &&
            RegisterWindowClass(instance, {.name = kMainClass,
                                           .procedure = WindowBinding<MainWindow>::GivenProc,
                                           .dialogBackground = true,
@@ -43,6 +45,8 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create(HINSTANCE instance) {
     model_.random.seed(EntropySeed());
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'F', kOpenFindCommand}};
+    accelerators_ = ScopedAccelerators(CreateAcceleratorTableW(keys, 1));
     font_ = CreateUiFont();
     // No WS_CLIPCHILDREN: group boxes paint only their frame and caption, and the window's
     // own background must show through the rest of them.
@@ -75,14 +79,23 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 RunClickHandler(*this, LOWORD(wParam));
                 return 0;
             }
+            // A menu (0) or an accelerator (1) sends no window.
+            if (lParam == 0 && RunSongListCommand(*this, LOWORD(wParam)))
+                return 0;
             break;
         case WM_NOTIFY: {
             LRESULT result = 0;
-            if (songList_ && songList_->HandleNotify(*reinterpret_cast<NMHDR*>(lParam), result)) {
+            if (OnNotify(*reinterpret_cast<NMHDR*>(lParam), result))
                 return result;
-            }
             break;
         }
+        case WM_CONTEXTMENU:
+            // The list passes right clicks, Shift+F10 and the menu key on to its parent.
+            if (songList_ && reinterpret_cast<HWND>(wParam) == songList_->Window()) {
+                ShowSongListMenu(*this, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                return 0;
+            }
+            break;
         case WM_CTLCOLORSTATIC:
             return ColourStatic(MainLayout(), reinterpret_cast<HDC>(wParam),
                                 reinterpret_cast<HWND>(lParam));
@@ -93,6 +106,17 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+bool MainWindow::OnNotify(const NMHDR& header, LRESULT& result) {
+    if (!songList_)
+        return false;
+    if (header.hwndFrom == songList_->Window() && header.code == LVN_COLUMNCLICK) {
+        OnSongColumnClicked(*this, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        result = 0;
+        return true;
+    }
+    return songList_->HandleNotify(header, result);
 }
 
 bool MainWindow::OnCreate() {
@@ -115,8 +139,11 @@ bool MainWindow::OnCreate() {
     CodeBuffer().Show(model_.codeBuffer);
     DetailBuffer().Show(model_.detailBuffer);
     FillPresetRow(model_.songs);
-    songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_.songs);
+    songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_.songs, model_.shown);
+    songList_->SetOnChecksChanged([this] { ShowCheckedCount(*this); });
     songList_->Refresh();
+    find_.SetOnQueryChanged([this] { RunGuarded(*this, OnFindQueryChanged); });
+    find_.SetOnClosed([this] { RunGuarded(*this, OnFindClosed); });
     return true;
 }
 

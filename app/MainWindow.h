@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "ControlTable.h"
+#include "FindSongsWindow.h"
 #include "MainLayout.h"
+#include "ScopedWin.h"
 #include "SongListView.h"
 #include "SongModel.h"
 #include "TextView.h"
@@ -44,6 +46,9 @@ class MainWindow {
     HWND SettingsBox() const { return controls_[编辑框5]; }
     TextView& CodeBuffer() const { return View(编辑框2); }
     TextView& DetailBuffer() const { return View(编辑框4); }
+    FindSongsWindow& Find() { return find_; }
+    // The keys that work anywhere in the program's windows (Ctrl+F), for the message loop.
+    HACCEL Accelerators() const { return accelerators_.Get(); }
 
   private:
     friend class WindowBinding<MainWindow>;
@@ -51,6 +56,7 @@ class MainWindow {
     void Detach();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCreate();
+    bool OnNotify(const NMHDR& header, LRESULT& result);
     TextView& View(int id) const { return *TextView::From(controls_[id]); }
 
     HWND window_ = nullptr;
@@ -59,6 +65,8 @@ class MainWindow {
     SongModel model_;
     ControlSet controls_;
     std::unique_ptr<SongListView> songList_;
+    FindSongsWindow find_;
+    ScopedAccelerators accelerators_;
 };
 
 }  // namespace qordale

@@ -1,17 +1,32 @@
 #include "MessageLoop.h"
 
+#include "MainWindow.h"
+
 namespace qordale {
 
-int RunMessageLoop(HWND mainWindow) {
+int RunMessageLoop(MainWindow& window) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        // Tab and the arrow keys move between the controls, as in a dialog.
-        if (IsWindow(mainWindow) && IsDialogMessageW(mainWindow, &msg))
+        if (TranslateProgramMessage(window, msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
+}
+
+bool TranslateProgramMessage(MainWindow& window, MSG& msg) {
+    HWND main = window.Window();
+    if (!IsWindow(main))
+        return false;
+    if (window.Accelerators() && TranslateAcceleratorW(main, window.Accelerators(), &msg))
+        return true;
+    // Tab and the arrow keys move between the controls, as in a dialog; Esc closes the find
+    // window.
+    HWND find = window.Find().Window();
+    if (find && IsDialogMessageW(find, &msg))
+        return true;
+    return IsDialogMessageW(main, &msg) != 0;
 }
 
 }  // namespace qordale

@@ -4,7 +4,14 @@
 
 namespace qordale {
 
+class MainWindow;
+
 // Runs until the program's main window has closed; returns the exit code it posted.
-int RunMessageLoop(HWND mainWindow);
+int RunMessageLoop(MainWindow& window);
+
+// What the loop does with a message before dispatching it: the program's keys, and Tab, the
+// arrows and Esc in the main and find windows as in dialogs. True when the message has been
+// handled so.
+bool TranslateProgramMessage(MainWindow& window, MSG& msg);
 
 }  // namespace qordale

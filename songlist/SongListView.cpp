@@ -16,9 +16,14 @@ std::string_view ShownPart(std::string_view cell) {
         cell.remove_suffix(kLineEnd.size());
     return cell;
 }
+
+bool KeyIsDown(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
 }  // namespace
 
-SongListView::SongListView(HWND listView, SongTable& table) : window_(listView), table_(table) {
+SongListView::SongListView(HWND listView, SongTable& table, ShownSongs& shown)
+    : window_(listView), table_(table), shown_(shown) {
     ListView_SetExtendedListViewStyle(
         window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     // Owner-data lists must be told that the state images (the check boxes) come from us.
@@ -36,17 +41,21 @@ SongListView::SongListView(HWND listView, SongTable& table) : window_(listView),
 
 int SongListView::AppendRow() {
     const int row = table_.AppendRow();
-    if (row >= 0) {
+    if (row < 0)
+        return row;
+    if (shown_.Plain()) {
         ListView_SetItemCountEx(window_, table_.GetRowCount(),
                                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    } else {
+        shown_.Update();
+        Refresh();
     }
     return row;
 }
 
 void SongListView::SetCellText(int row, int column, std::string_view text) {
     table_.SetCellText(row, column, text);
-    if (row >= 0 && row < table_.GetRowCount())
-        ListView_RedrawItems(window_, row, row);
+    RedrawRow(row);
 }
 
 std::string_view SongListView::GetCellText(int row, int column) const {
@@ -55,42 +64,133 @@ std::string_view SongListView::GetCellText(int row, int column) const {
 
 void SongListView::SetRowChecked(int row, int state) {
     table_.SetRowChecked(row, state);
-    if (row >= 0 && row < table_.GetRowCount())
-        ListView_RedrawItems(window_, row, row);
+    RedrawRow(row);
 }
 
 void SongListView::EnsureRowVisible(int row) {
     if (row >= 0 && row < table_.GetRowCount())
-        ListView_EnsureVisible(window_, row, FALSE);
+        EnsureIndexVisible(shown_.IndexOf(row));
+}
+
+void SongListView::EnsureIndexVisible(int index) {
+    if (index >= 0 && index < shown_.Count())
+        ListView_EnsureVisible(window_, index, FALSE);
 }
 
 void SongListView::Refresh() {
     // Setting the count redraws the scroll bars, which under wine takes 10 to 30 ms: a pick or
     // check-all, which changes only check marks, skips it.
-    if (ListView_GetItemCount(window_) != table_.GetRowCount())
-        ListView_SetItemCountEx(window_, table_.GetRowCount(), LVSICF_NOSCROLL);
+    if (ListView_GetItemCount(window_) != shown_.Count())
+        ListView_SetItemCountEx(window_, shown_.Count(), LVSICF_NOSCROLL);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void SongListView::ToggleRow(int row) {
+void SongListView::ShowNewRows() {
+    // The control keeps selection and focus by list index, which now names other songs.
+    ListView_SetItemState(window_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    Refresh();
+    EnsureIndexVisible(0);
+    ShowSortArrow(shown_.Sort());
+}
+
+// Only a row's place in the list says which list item to repaint; when the list is not the
+// table, repainting what is in view is cheaper than looking the row up.
+void SongListView::RedrawRow(int row) {
     if (row < 0 || row >= table_.GetRowCount())
         return;
-    table_.SetRowChecked(row, table_.GetRowChecked(row) == 1 ? 0 : 1);
-    ListView_RedrawItems(window_, row, row);
+    if (shown_.Plain()) {
+        ListView_RedrawItems(window_, row, row);
+    } else {
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+}
+
+std::vector<int> SongListView::SelectedRows() const {
+    std::vector<int> rows;
+    const int selected = ListView_GetSelectedCount(window_);
+    if (selected <= 0)
+        return rows;
+    // After Ctrl+A a walk item by item would cost a call per row.
+    if (selected >= shown_.Count())
+        return shown_.Rows();
+    rows.reserve(static_cast<std::size_t>(selected));
+    for (int index = ListView_GetNextItem(window_, -1, LVNI_SELECTED); index >= 0;
+         index = ListView_GetNextItem(window_, index, LVNI_SELECTED)) {
+        rows.push_back(shown_.RowAt(index));
+    }
+    return rows;
+}
+
+void SongListView::ToggleRows(const std::vector<int>& rows) {
+    if (rows.empty())
+        return;
+    for (int row : rows) table_.SetRowChecked(row, table_.GetRowChecked(row) == 1 ? 0 : 1);
+    InvalidateRect(window_, nullptr, FALSE);
     // Without an immediate paint wine leaves a row toggled by the space bar drawn stale.
     UpdateWindow(window_);
+    if (onChecksChanged_)
+        onChecksChanged_();
+}
+
+// Wine's hit test answers LVHT_ONITEMSTATEICON for a click anywhere in a row of a
+// full-row-select list, the title included, so the point is measured against the state
+// image itself: it sits just before the item's icon, as wide as the state image list's
+// images, within the row's height.
+bool SongListView::IsOnCheckBox(int index, POINT point) const {
+    RECT icon{};
+    if (!ListView_GetItemRect(window_, index, &icon, LVIR_ICON))
+        return false;
+    int width = 0;
+    int height = 0;
+    HIMAGELIST states = ListView_GetImageList(window_, LVSIL_STATE);
+    if (!states || !ImageList_GetIconSize(states, &width, &height))
+        return false;
+    return point.x >= icon.left - width && point.x < icon.left && point.y >= icon.top &&
+           point.y < icon.bottom;
+}
+
+void SongListView::OnClick(const NMITEMACTIVATE& click) {
+    LVHITTESTINFO hit{};
+    hit.pt = click.ptAction;
+    const int index = ListView_HitTest(window_, &hit);
+    if (index < 0 || !(hit.flags & LVHT_ONITEMSTATEICON) || !IsOnCheckBox(index, hit.pt))
+        return;
+    ToggleRows({shown_.RowAt(index)});
+}
+
+void SongListView::OnKeyDown(WORD key) {
+    if (key == VK_SPACE) {
+        ToggleRows(SelectedRows());
+    } else if (key == 'A' && KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU)) {
+        ListView_SetItemState(window_, -1, LVIS_SELECTED, LVIS_SELECTED);
+    }
+}
+
+void SongListView::ShowSortArrow(SortOrder order) {
+    HWND header = ListView_GetHeader(window_);
+    for (int column = 0; column < kSongColumnCount; ++column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        if (!Header_GetItem(header, column, &item))
+            continue;
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == order.column)
+            item.fmt |= order.direction == SortDirection::kAscending ? HDF_SORTUP : HDF_SORTDOWN;
+        Header_SetItem(header, column, &item);
+    }
 }
 
 void SongListView::FillDisplayInfo(LVITEMW& item) {
-    if (item.iItem < 0 || item.iItem >= table_.GetRowCount())
+    const int row = shown_.RowAt(item.iItem);
+    if (row < 0)
         return;
     if (item.mask & LVIF_TEXT) {
-        cellText_ = GbkToWide(ShownPart(table_.GetCellText(item.iItem, item.iSubItem)));
+        cellText_ = GbkToWide(ShownPart(table_.GetCellText(row, item.iSubItem)));
         // The control copies the text before it asks again, so pointing at our buffer is safe.
         item.pszText = cellText_.data();
     }
     if (item.mask & LVIF_STATE) {
-        item.state = INDEXTOSTATEIMAGEMASK(table_.GetRowChecked(item.iItem) == 1 ? 2 : 1);
+        item.state = INDEXTOSTATEIMAGEMASK(table_.GetRowChecked(row) == 1 ? 2 : 1);
         item.stateMask = LVIS_STATEIMAGEMASK;
     }
 }
@@ -104,19 +204,12 @@ bool SongListView::HandleNotify(const NMHDR& header, LRESULT& result) {
             FillDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
             return true;
         case NM_CLICK:
-        case NM_DBLCLK: {
+        case NM_DBLCLK:
             // A fast double click arrives as both, and each is one toggle, as the box shows.
-            LVHITTESTINFO hit{};
-            hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
-            if (ListView_HitTest(window_, &hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
-                ToggleRow(hit.iItem);
-            }
+            OnClick(reinterpret_cast<const NMITEMACTIVATE&>(header));
             return true;
-        }
         case LVN_KEYDOWN:
-            if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_SPACE) {
-                ToggleRow(ListView_GetNextItem(window_, -1, LVNI_FOCUSED));
-            }
+            OnKeyDown(reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey);
             return true;
         default:
             return false;

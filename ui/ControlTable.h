@@ -19,6 +19,7 @@ enum class ControlKind {
     GradientBar,
     TextView,
     Picture,
+    ChoiceList,  // a drop-down list to choose one item from; its height includes the list
 };
 
 // Visible, Disabled (shown but greyed) and Hidden, as the window designs name them.

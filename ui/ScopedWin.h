@@ -138,4 +138,31 @@ class ScopedPaint {
     HDC dc_;
 };
 
+// A menu or an accelerator table of our own making, destroyed when the holder goes. A menu
+// given to a window or put into another menu belongs to that one instead: Release it.
+template <typename Handle, BOOL(WINAPI* Destroy)(Handle)>
+class ScopedUserObject {
+  public:
+    explicit ScopedUserObject(Handle handle = nullptr) : handle_(handle) {}
+    ~ScopedUserObject() {
+        if (handle_)
+            Destroy(handle_);
+    }
+    ScopedUserObject(ScopedUserObject&& other) noexcept
+        : handle_(std::exchange(other.handle_, nullptr)) {}
+    ScopedUserObject& operator=(ScopedUserObject&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+
+    Handle Get() const { return handle_; }
+    Handle Release() { return std::exchange(handle_, nullptr); }
+
+  private:
+    Handle handle_;
+};
+
+using ScopedMenu = ScopedUserObject<HMENU, DestroyMenu>;
+using ScopedAccelerators = ScopedUserObject<HACCEL, DestroyAcceleratorTable>;
+
 }  // namespace qordale

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "MessageLoop.h"
 #include "WinText.h"
 
 namespace qordale::test {
@@ -60,6 +61,23 @@ HWND FindControl(HWND window, int id) {
     ControlSearch search{id, nullptr};
     EnumChildWindows(window, MatchControlId, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+bool PumpProgramUntil(MainWindow& window, const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (TranslateProgramMessage(window, msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
 }
 
 namespace {

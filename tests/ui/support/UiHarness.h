@@ -22,6 +22,10 @@ RECT RectInParent(HWND control);
 // Dispatches this thread's pending messages until `done` holds; false on time-out.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 void PumpPending();
+// The same, with each message going first where the program's own loop sends it (its keys,
+// Tab and Esc in its windows).
+bool PumpProgramUntil(MainWindow& window, const std::function<bool()>& done,
+                      DWORD timeoutMs = 10000);
 
 // Waits (on any thread) for a visible top-level window of `className` owned by `owner`
 // (or, with `owner` null, of this process); null on time-out.

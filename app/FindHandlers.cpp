@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include "ClickHandlers.h"
+#include "MainWindow.h"
+#include "Messages.h"
+
+namespace qordale {
+
+namespace {
+
+// Filtering a small list takes a few milliseconds, so it follows every key at once; a
+// million rows take tens of milliseconds under wine, so the filter waits for a pause in
+// typing and keys never queue up behind it.
+constexpr int kFilterAtOnceRows = 100000;
+constexpr UINT kTypingPauseMs = 150;
+
+UINT TypingPauseFor(const SongTable& songs) {
+    return songs.GetRowCount() > kFilterAtOnceRows ? kTypingPauseMs : 0;
+}
+
+void ShowFindResult(MainWindow& window) {
+    window.SongList().ShowNewRows();
+    ShowSongCount(window);
+}
+
+}  // namespace
+
+void OpenFindWindow(MainWindow& window) {
+    FindSongsWindow& find = window.Find();
+    find.SetTypingPause(TypingPauseFor(window.Model().songs));
+    if (!find.Open(window.Window())) {
+        ShowError(window.Window(), L"无法打开“查找歌曲”窗口。", GetLastError());
+        return;
+    }
+    ShowSongCount(window);
+}
+
+void OnFindQueryChanged(MainWindow& window) {
+    FindSongsWindow& find = window.Find();
+    window.Model().shown.SetQuery(SongQuery(find.Text(), find.Scope()));
+    ShowFindResult(window);
+    find.SetTypingPause(TypingPauseFor(window.Model().songs));  // Analyze may have changed it
+}
+
+void OnFindClosed(MainWindow& window) {
+    ShownSongs& shown = window.Model().shown;
+    if (!shown.Filtered())
+        return;
+    shown.SetQuery(SongQuery());
+    ShowFindResult(window);
+}
+
+void OnSongColumnClicked(MainWindow& window, int column) {
+    ShownSongs& shown = window.Model().shown;
+    // A million titles take a second or so to sort under wine.
+    HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    shown.SetSort(NextSortOrder(shown.Sort(), column));
+    window.SongList().ShowNewRows();
+    SetCursor(before);
+}
+
+}  // namespace qordale

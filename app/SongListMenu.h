@@ -1,0 +1,25 @@
+#pragma once
+
+#include <windows.h>
+
+namespace qordale {
+
+class MainWindow;
+
+// Commands of the song list's menu and of the keys; menu ids, beyond the control ids.
+enum SongListCommand : int {
+    kCheckSelectedCommand = 2001,
+    kUncheckSelectedCommand,
+    kInvertShownCommand,
+    kOpenFindCommand,
+};
+
+// The song list's popup menu at a screen point, or by the focused row when the point is
+// (-1, -1) as a key sends it (Shift+F10, the menu key). The chosen command runs before this
+// returns.
+void ShowSongListMenu(MainWindow& window, POINT screenPoint);
+
+// Runs a command of the menu (or its key); false for an id that is none of them.
+bool RunSongListCommand(MainWindow& window, int commandId);
+
+}  // namespace qordale

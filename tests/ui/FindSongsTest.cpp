@@ -1,0 +1,140 @@
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "SongListFixture.h"
+#include "UserInput.h"
+
+namespace qordale {
+namespace {
+
+using test::Caption;
+using Songs = std::vector<int>;
+
+class FindSongs : public test::SongListTest {
+  protected:
+    Songs Find(const std::wstring& text) {
+        SetFindText(text);
+        return ShownSongs();
+    }
+};
+
+// 發 is 0xB0 0x6C ("l"), 時 0x95 0x72 ("r"), 長 0xE9 0x4C ("L"), 閘 0xE9 0x6C ("l"); the
+// middle bytes of 啊啊 are those of “.
+TEST_F(FindSongs, TermsMatchOnlyWhereACharacterStarts) {
+    LoadSongs({{"20000001", L"發over", L"歌手", L"流行", L"国语"},
+               {"20000002", L"Lover", L"歌手", L"流行", L"国语"},
+               {"20000003", L"時光", L"歌手", L"流行", L"国语"},
+               {"20000004", L"長城", L"閘", L"流行", L"国语"},
+               {"20000005", L"啊啊", L"歌手", L"流行", L"国语"}});
+    ASSERT_TRUE(OpenFindWithKeys());
+    EXPECT_EQ(Caption(FindWindowHandle()), L"查找歌曲");
+    EXPECT_EQ(GetWindow(FindWindowHandle(), GW_OWNER), window.Window());
+    EXPECT_EQ(CountLine(), L"显示 5 首，共 5 首");
+
+    EXPECT_EQ(Find(L"lover"), (Songs{2}));
+    EXPECT_EQ(Find(L"LOVER"), (Songs{2}));
+    EXPECT_EQ(Find(L"over"), (Songs{1, 2}));
+    EXPECT_EQ(Find(L"r"), (Songs{1, 2}));
+    EXPECT_EQ(Find(L"長"), (Songs{4}));
+    EXPECT_EQ(Find(L"閘"), (Songs{4}));
+    EXPECT_EQ(Find(L"“"), (Songs{}));
+    EXPECT_EQ(Find(L"發o"), (Songs{1}));
+    EXPECT_EQ(Find(L"over 發"), (Songs{1})) << "every term must match";
+    EXPECT_EQ(CountLine(), L"显示 1 首，共 5 首");
+    EXPECT_EQ(Caption(Control(标签4)), L"1");
+    EXPECT_EQ(Shown(1), (std::vector<std::wstring>{L"發over"}));
+}
+
+TEST_F(FindSongs, LettersFindTheInitialsOfTitlesAndSingers) {
+    LoadSongs({{"20000001", L"青花瓷", L"周杰伦", L"流行", L"国语"},
+               {"20000002", L"忘情水", L"刘德华", L"流行", L"国语"},
+               {"20000003", L"吻别", L"张学友", L"流行", L"国语"},
+               {"20000004", L"月亮代表我的心", L"邓丽君", L"怀旧", L"国语"},
+               {"20000005", L"K歌之王", L"陈奕迅", L"流行", L"粤语"},
+               {"20000006", L"红豆", L"王菲", L"流行", L"国语"},
+               {"20000007", L"长城谣", L"合唱", L"民歌", L"国语"}});
+    ASSERT_TRUE(OpenFindWithKeys());
+    const struct {
+        const wchar_t* text;
+        Songs songs;
+    } cases[] = {
+        {L"zjl", {1}},
+        {L"ZJL", {1}},
+        {L"qhc", {1}},
+        {L"ldh", {2}},
+        {L"wqs", {2}},
+        {L"zxy", {3}},
+        {L"dlj", {4}},
+        {L"yldb", {4}},
+        {L"kgzw", {5}},
+        {L"cyx", {5}},
+        {L"wf", {6}},
+        {L"hd", {6}},
+        {L"ccy", {7}},
+        {L"zcy", {7}},  // 长 reads cháng and
+                        // zhǎng
+        {L"jl", {}},    // initials count from the first character only
+        {L"lx", {}},    // not those of a category
+        {L"zjl qhc", {1}},
+        {L"w", {2, 3, 6}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Find(c.text), c.songs) << c.text;
+
+    ChooseScope(3);  // 歌手
+    EXPECT_EQ(ShownSongs(), (Songs{6})) << "w: 王菲 only, the titles left out";
+    EXPECT_EQ(Find(L"qhc"), (Songs{}));
+    EXPECT_EQ(Find(L"zjl"), (Songs{1}));
+    ChooseScope(1);  // 编码
+    EXPECT_EQ(ShownSongs(), (Songs{}));
+    EXPECT_EQ(Find(L"0000005"), (Songs{5}));
+}
+
+TEST_F(FindSongs, ClosingOrEmptyingBringsEveryRowBack) {
+    LoadSongs({{"20000001", L"青花瓷", L"周杰伦", L"流行", L"国语"},
+               {"20000002", L"忘情水", L"刘德华", L"流行", L"国语"},
+               {"20000003", L"稻香", L"周杰伦", L"流行", L"国语"}});
+    const Songs all{1, 2, 3};
+    ASSERT_TRUE(OpenFindWithKeys());
+    EXPECT_EQ(Find(L"周杰伦"), (Songs{1, 3}));
+    EXPECT_EQ(Find(L""), all) << "an empty text";
+    EXPECT_EQ(Caption(Control(标签4)), L"3");
+    EXPECT_EQ(Find(L"  "), all) << "spaces only";
+
+    // Esc, typed in the find window.
+    EXPECT_EQ(Find(L"周杰伦"), (Songs{1, 3}));
+    test::PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(test::PumpProgramUntil(window, [&] { return !FindWindowHandle(); }));
+    EXPECT_EQ(ShownSongs(), all);
+    EXPECT_EQ(Caption(Control(标签4)), L"3");
+
+    // The close box; a new opening starts from an empty text.
+    ASSERT_TRUE(OpenFindWithKeys());
+    EXPECT_EQ(Caption(GetDlgItem(FindWindowHandle(), 查找文本)), L"");
+    EXPECT_EQ(ShownSongs(), all);
+    EXPECT_EQ(Find(L"刘德华"), (Songs{2}));
+    SendMessageW(FindWindowHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(test::PumpProgramUntil(window, [&] { return !FindWindowHandle(); }));
+    EXPECT_EQ(ShownSongs(), all);
+    EXPECT_FALSE(window.Model().shown.Filtered()) << "no hidden filter left behind";
+}
+
+TEST_F(FindSongs, AnalyzeWithTheFindWindowOpenFiltersTheNewList) {
+    LoadSongs({{"20000001", L"青花瓷", L"周杰伦", L"流行", L"国语"},
+               {"20000002", L"忘情水", L"刘德华", L"流行", L"国语"}});
+    ASSERT_TRUE(OpenFindWithKeys());
+    EXPECT_EQ(Find(L"周"), (Songs{1}));
+    LoadSongs({{"20000001", L"稻香", L"周杰伦", L"流行", L"国语"},
+               {"20000002", L"晴天", L"周杰伦", L"流行", L"国语"},
+               {"20000003", L"红豆", L"王菲", L"流行", L"国语"},
+               {"20000004", L"周大侠", L"周华健", L"流行", L"国语"}});
+    EXPECT_EQ(ShownSongs(), (Songs{1, 2, 4}));
+    EXPECT_EQ(CountLine(), L"显示 3 首，共 4 首");
+    EXPECT_EQ(Caption(Control(标签4)), L"3");
+    EXPECT_EQ(Caption(Control(编辑框3)), L"1.5") << "half of the songs shown";
+}
+
+}  // namespace
+}  // namespace qordale
