@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "RecordParser.h"
+#include "CpuFeatures.h"
 
-#if defined(__i386__) || defined(__x86_64__)
+#if QORDALE_HAS_SSE2_CODE
 #include <emmintrin.h>
 #endif
 
@@ -21,11 +21,7 @@ BytePairScan::BytePairScan(std::string_view text, Byte first, Byte second, bool 
       single_(single),
       sse2_(CpuHasSse2()) {}
 
-#if defined(__i386__) || defined(__x86_64__)
-
-// The exe is built for any i686, so this is compiled for SSE2 alone and runs only where the
-// CPU has it; a 32-bit Windows thread's stack may be aligned to 4 bytes only.
-#define QORDALE_SSE2 __attribute__((target("sse2")))
+#if QORDALE_HAS_SSE2_CODE
 
 namespace {
 
@@ -43,8 +39,7 @@ QORDALE_SSE2 inline std::uint32_t StartsIn16(const unsigned char* at, const Pair
 
 }  // namespace
 
-__attribute__((target("sse2"), force_align_arg_pointer)) std::size_t BytePairScan::SkipBlocksSse2(
-    std::size_t at) const {
+QORDALE_SSE2_ENTRY std::size_t BytePairScan::SkipBlocksSse2(std::size_t at) const {
     constexpr std::size_t kBlock = 32;
     const PairMasks masks{
         _mm_set1_epi8(static_cast<char>(first_)), _mm_set1_epi8(static_cast<char>(firstFold_)),

@@ -5,6 +5,7 @@
 
 #include "TextViewHarness.h"
 #include "UiHarness.h"
+#include "UserInput.h"
 #include "WinText.h"
 
 namespace qordale {
@@ -15,15 +16,7 @@ using test::InkedRows;
 using test::kControl;
 using test::kShift;
 using test::NumberedLines;
-
-void SendMouse(DWORD flags, POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-}
+using test::SendMouse;
 
 TEST(TextView, ScrollRangeCoversEveryLine) {
     const struct {

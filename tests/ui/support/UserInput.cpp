@@ -45,6 +45,11 @@ void ClickAt(HWND window, POINT client, MouseButton button, std::initializer_lis
                Mouse(screen, left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)});
 }
 
+void SendMouse(DWORD flags, POINT screen) {
+    INPUT input = Mouse(screen, flags);
+    SendInput(1, &input, sizeof input);
+}
+
 void PressKeys(std::initializer_list<WORD> keys) {
     SendAround(keys, {});
 }

@@ -15,6 +15,8 @@ enum class MouseButton { kLeft, kRight };
 // `held` (VK_CONTROL, VK_SHIFT) down during the click.
 void ClickAt(HWND window, POINT client, MouseButton button = MouseButton::kLeft,
              std::initializer_list<WORD> held = {});
+// One mouse event (a move, a press or a release, as MOUSEEVENTF_ flags) at a screen point.
+void SendMouse(DWORD flags, POINT screen);
 // Presses the keys in order and lets them go in reverse: {VK_CONTROL, 'F'} is Ctrl+F.
 void PressKeys(std::initializer_list<WORD> keys);
 
