@@ -114,7 +114,8 @@ void LineIndex::IndexFrom(std::string_view text, std::size_t from) {
 
 // The open line ends at the CR LF whose LF is at `lf`.
 void LineIndex::EndLine(std::string_view text, std::size_t lf) {
-    CutLongLine(text, lf - 1);
+    if (lf - 1 - starts_.back() > maxLineBytes_)  // rare: a call only then
+        CutLongLine(text, lf - 1);
     longestEnded_ = std::max(longestEnded_, lf - 1 - starts_.back());
     starts_.push_back(lf + 1);
 }
