@@ -14,6 +14,9 @@ struct SongTextSummary {
     std::size_t firstSkippedLine = 0;  // 1-based; 0 when nothing was skipped
     bool tableFull = false;            // the table could take no more records (over 4 GiB of
                                        // text, never in a 32-bit process); the rest was dropped
+
+    // There were lines, but not one with nine fields: this is no song-search text at all.
+    bool NoLineHasNineFields() const { return records == 0 && skippedLines > 0; }
 };
 
 // Replaces the table's rows with the records of a song-search text, in line order, all

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the portable core
-# natively (ASan + UBSan), a short fuzzing run of the song-file parser, then the Windows
-# build and its tests under wine in a virtual display of their own.
+# natively (ASan + UBSan), short fuzzing runs of the song-file parser and the encoding
+# conversion, then the Windows build and its tests under wine in a virtual display of
+# their own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,16 @@ class Iconv {
             iconv(descriptor_, &inBytes, &inLeft, &outBytes, &outLeft) != kFailed;
         iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // reset after a failure
         out.resize(out.size() - outLeft);
+        return converted;
+    }
+
+    // Converts what it can of the bytes at `in` into the room at `out`, moving both on; false
+    // when iconv stopped early (errno says why). Either way the state is reset.
+    bool ConvertSome(char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) {
+        const bool converted = iconv(descriptor_, &in, &inLeft, &out, &outLeft) != kFailed;
+        const int reason = errno;
+        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        errno = reason;
         return converted;
     }
 

@@ -219,5 +219,27 @@ TEST(RecordParser, GeneratedFileKeepsEveryRecord) {
     }
 }
 
+TEST(RecordParser, TellsATextWithoutAnySongLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool noSongLine;
+    };
+    const Case cases[] = {
+        {"eight fields on every line", "a||b||c||d||e||f||g||h\r\nx||y\r\n", true},
+        {"comma-separated values", "code,title,singer\r\n20001234,Sky,A\r\n", true},
+        {"only line breaks", "\r\n\r\n", true},
+        {"one song among other lines", "notes\r\n" + Song(1) + "\r\n\r\n", false},
+        {"nine fields across lone line feeds", "a||b||c\nd||e||f\ng||h||i||j||k", false},
+        {"empty text, so no lines", "", false},
+    };
+    for (const Case& c : cases) {
+        SongTable table;
+        EXPECT_EQ(ParseSongText(c.text, table).NoLineHasNineFields(), c.noSongLine) << c.name;
+    }
+    SongTable table;
+    EXPECT_FALSE(ParseSongText(GenerateSongFile(200, 5).text, table).NoLineHasNineFields());
+}
+
 }  // namespace
 }  // namespace qordale
