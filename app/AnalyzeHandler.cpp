@@ -34,8 +34,11 @@ void OnAnalyzeClicked(MainWindow& window) {
     ShowCheckedCount(window);
     UpdateWindow(window.Window());
 
-    if (summary.skippedLines > 0)
+    if (summary.NoLineHasNineFields()) {
+        ShowWarning(window.Window(), L"此文件不像视易搜歌文件：没有一行含有 9 个以“||”分隔的字段");
+    } else if (summary.skippedLines > 0) {
         ShowWarning(window.Window(), SkippedLinesNotice(summary));
+    }
     if (summary.tableFull) {
         ShowWarning(window.Window(),
                     L"文件太大，只分析了前 " + std::to_wstring(count) + L" 首歌曲。");

@@ -32,7 +32,7 @@ void RunClickHandler(MainWindow& window, int controlId) {
     }
 }
 
-void RunGuarded(MainWindow& window, void (*handler)(MainWindow&)) {
+void RunGuarded(MainWindow& window, const std::function<void(MainWindow&)>& handler) {
     // No exception may unwind through the window procedure. The one the handlers can meet
     // is running out of memory on a huge file; the list may then have been emptied.
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace qordale {
 
 class MainWindow;
@@ -7,7 +9,7 @@ class MainWindow;
 // Runs the handler bound to the clicked control; clicks on other controls do nothing.
 void RunClickHandler(MainWindow& window, int controlId);
 // Runs a handler of the main window so that running out of memory is reported, not thrown.
-void RunGuarded(MainWindow& window, void (*handler)(MainWindow&));
+void RunGuarded(MainWindow& window, const std::function<void(MainWindow&)>& handler);
 
 void OnBrowseClicked(MainWindow& window);
 void OnAnalyzeClicked(MainWindow& window);

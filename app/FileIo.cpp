@@ -149,6 +149,14 @@ DWORD ReadWholeFile(const std::wstring& path, TrivialBuffer<char>& bytes) {
     return 0;
 }
 
+DWORD FileSizeOf(const std::wstring& path, std::uint64_t& size) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExW(SystemForm(path).c_str(), GetFileExInfoStandard, &attributes))
+        return GetLastError();
+    size = std::uint64_t{attributes.nFileSizeHigh} << 32 | attributes.nFileSizeLow;
+    return 0;
+}
+
 ReplacingFile::~ReplacingFile() {
     if (!temp_.empty() && !committed_)
         DeleteFileW(SystemForm(temp_).c_str());

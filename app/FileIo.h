@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace qordale {
 // Reads a whole file, byte for byte, straight into the buffer that will hold it. On failure
 // `bytes` is untouched and the system's error code is returned; 0 on success.
 DWORD ReadWholeFile(const std::wstring& path, TrivialBuffer<char>& bytes);
+
+// The size of a file (or 0 for a folder) without opening it, so that a file too large to
+// read is refused before anything is read. 0 on success, else the system's error code.
+DWORD FileSizeOf(const std::wstring& path, std::uint64_t& size);
 
 // A temporary file in the target's folder that takes the place of the target only when
 // Commit is called, so an existing file is never left half-written. Unless committed, the

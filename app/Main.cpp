@@ -1,9 +1,12 @@
 #include <windows.h>
 
+#include "ClickHandlers.h"
+#include "CommandLine.h"
 #include "FirstRun.h"
 #include "MainWindow.h"
 #include "MessageLoop.h"
 #include "Messages.h"
+#include "SongFileLoader.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     ShowWindow(window.Window(), showCommand);
     UpdateWindow(window.Window());
     qordale::RunFirstRunTest(window);
+    // After the notice, with the window shown, so that a failure message has its owner.
+    qordale::RunGuarded(window, [](qordale::MainWindow& shown) {
+        qordale::LoadFirstSongFile(shown, qordale::CommandLineFiles());
+    });
     qordale::RunMessageLoop(window);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "AboutWindow.h"
 #include "ClickHandlers.h"
+#include "DropHandler.h"
 #include "EntropySeed.h"
 #include "GradientBar.h"
 #include "SongListMenu.h"
@@ -96,6 +97,11 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_DROPFILES:
+            RunGuarded(*this, [wParam](MainWindow& window) {
+                OnFilesDropped(window, reinterpret_cast<HDROP>(wParam));
+            });
+            return 0;
         case WM_CTLCOLORSTATIC:
             return ColourStatic(MainLayout(), reinterpret_cast<HDC>(wParam),
                                 reinterpret_cast<HWND>(lParam));
@@ -144,6 +150,7 @@ bool MainWindow::OnCreate() {
     songList_->Refresh();
     find_.SetOnQueryChanged([this] { RunGuarded(*this, OnFindQueryChanged); });
     find_.SetOnClosed([this] { RunGuarded(*this, OnFindClosed); });
+    DragAcceptFiles(window_, TRUE);
     return true;
 }
 

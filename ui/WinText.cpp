@@ -20,6 +20,23 @@ bool ConvertGbkToUtf8(std::string_view gbk, std::string& utf8) {
     return true;
 }
 
+bool ConvertUtf16ToGbk(std::u16string_view text, std::string& gbk) {
+    if (text.empty())
+        return true;
+    if (text.size() > INT_MAX / 2)
+        return false;  // callers convert in chunks far smaller than this
+    const int length = static_cast<int>(text.size());
+    const std::size_t start = gbk.size();
+    gbk.resize(start + text.size() * 2);  // code page 936 takes at most two bytes per unit
+    // Only this flag tells a default character from a "?" of the text itself.
+    BOOL usedDefault = FALSE;
+    const int written = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS,
+                                            reinterpret_cast<const wchar_t*>(text.data()), length,
+                                            gbk.data() + start, length * 2, nullptr, &usedDefault);
+    gbk.resize(start + static_cast<std::size_t>(written));
+    return written > 0 && !usedDefault;
+}
+
 std::wstring GetWindowTextWide(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');

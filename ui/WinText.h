@@ -14,6 +14,11 @@ namespace qordale {
 // False only for a text too long to convert.
 bool ConvertGbkToUtf8(std::string_view gbk, std::string& utf8);
 
+// The GBK form of UTF-16 text, appended to `gbk`, for loading files saved in UTF-8 or UTF-16
+// (the core's Utf16ToGbk). False when a character has no GBK form: it then became "?", and
+// no best-fit stand-in (Ā as ā) is ever put in its place.
+bool ConvertUtf16ToGbk(std::u16string_view text, std::string& gbk);
+
 std::wstring GetWindowTextWide(HWND window);
 std::string GetWindowTextGbk(HWND window);
 void SetWindowTextGbk(HWND window, std::string_view gbk);

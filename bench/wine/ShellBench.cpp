@@ -12,6 +12,7 @@
 #include "FileIo.h"
 #include "SongFileFixture.h"
 #include "SongFileGenerator.h"
+#include "Stopwatch.h"
 #include "TextView.h"
 #include "WinText.h"
 #include "WorkbookWriter.h"
@@ -20,13 +21,7 @@ namespace qordale {
 namespace {
 
 double Seconds(const std::function<void()>& work) {
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    work();
-    QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) /
-           static_cast<double>(frequency.QuadPart);
+    return bench::Milliseconds(work) / 1000.0;
 }
 
 void Report(const char* what, double seconds) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScopedWin.h"
+#include "Stopwatch.h"
 #include "TextView.h"
 #include "TextViewHarness.h"
 #include "UiHarness.h"
@@ -17,15 +18,7 @@
 namespace qordale {
 namespace {
 
-double Milliseconds(const std::function<void()>& work) {
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    work();
-    QueryPerformanceCounter(&end);
-    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-           static_cast<double>(frequency.QuadPart);
-}
+using bench::Milliseconds;
 
 void Report(const char* what, double milliseconds) {
     std::printf("%-56s %9.1f ms\n", what, milliseconds);

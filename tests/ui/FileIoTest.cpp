@@ -48,15 +48,34 @@ TEST(FileIo, ALargeFileReadsBackByteForByte) {
     EXPECT_EQ(ReadWholeFile(folder.File(L"missing.txt"), missing), ERROR_FILE_NOT_FOUND);
 }
 
+// Nested folders under `folder` until the path is longer than MAX_PATH; removed with the
+// object (the files in them first, by the test).
+class FolderBeyondMaxPath {
+  public:
+    explicit FolderBeyondMaxPath(const test::TempFolder& folder)
+        : root_(folder.Path()), path_(root_) {
+        while (path_.size() <= MAX_PATH) {
+            path_ += L"\\" + std::wstring(50, L'深');
+            EXPECT_TRUE(CreateDirectoryW(Extended(path_).c_str(), nullptr));
+        }
+    }
+    ~FolderBeyondMaxPath() {
+        for (std::wstring deep = path_; deep.size() > root_.size(); deep.resize(deep.rfind(L'\\')))
+            RemoveDirectoryW(Extended(deep).c_str());
+    }
+    const std::wstring& Path() const { return path_; }
+
+  private:
+    std::wstring root_;
+    std::wstring path_;
+};
+
 // On Windows the save dialog returns paths beyond MAX_PATH (wine's dialog cannot take
 // them); the file, its replacement and the temporary file beside it all go there.
 TEST(FileIo, AFolderBeyondMaxPathTakesWritesAndReplacements) {
     test::TempFolder folder;
-    std::wstring deep = folder.Path();
-    while (deep.size() <= MAX_PATH) {
-        deep += L"\\" + std::wstring(50, L'深');
-        ASSERT_TRUE(CreateDirectoryW(Extended(deep).c_str(), nullptr));
-    }
+    const FolderBeyondMaxPath beyond(folder);
+    const std::wstring& deep = beyond.Path();
     const std::wstring codes = deep + L"\\codes.txt";
     ASSERT_EQ(WriteFileReplacing(codes, "first\r\n"), 0u);
     ASSERT_EQ(WriteFileReplacing(codes, "second\r\n"), 0u);
@@ -82,9 +101,27 @@ TEST(FileIo, AFolderBeyondMaxPathTakesWritesAndReplacements) {
     EXPECT_EQ(EntriesIn(deep), 2) << "no temporary file left behind";
     DeleteFileW(Extended(codes).c_str());
     DeleteFileW(Extended(workbook).c_str());
-    for (; deep.size() > folder.Path().size(); deep.resize(deep.rfind(L'\\'))) {
-        RemoveDirectoryW(Extended(deep).c_str());
+}
+
+// The size is had without reading: a sparse file beyond 4 GB, also at a path beyond MAX_PATH
+// (which wine takes in either form, Windows only in its \\?\ form).
+TEST(FileIo, FileSizeWithoutReading) {
+    test::TempFolder folder;
+    const FolderBeyondMaxPath beyond(folder);
+    const std::wstring& deep = beyond.Path();
+    const std::uint64_t fiveGigabytes = std::uint64_t{5} << 30;
+    for (const std::wstring& path : {folder.File(L"huge.txt"), deep + L"\\huge.txt"}) {
+        test::WriteSparseFile(Extended(path), fiveGigabytes);
+        std::uint64_t size = 0;
+        EXPECT_EQ(FileSizeOf(path, size), 0u);
+        EXPECT_EQ(size, fiveGigabytes);
+        DeleteFileW(Extended(path).c_str());
     }
+    std::uint64_t size = 1;
+    EXPECT_EQ(FileSizeOf(folder.Path(), size), 0u);
+    EXPECT_EQ(size, 0u) << "a folder";
+    EXPECT_EQ(FileSizeOf(folder.File(L"missing.txt"), size),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

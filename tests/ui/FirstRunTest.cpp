@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "ScopedWin.h"
+#include "RunningProgram.h"
 #include "UiHarness.h"
 
 namespace qordale {
@@ -14,86 +12,7 @@ using test::ReadFileBytes;
 using test::TempFolder;
 using test::WriteFileBytes;
 
-// qordale.exe copied into a folder of its own and started there, as an operator would.
-class Program {
-  public:
-    explicit Program(const std::wstring& folder) : folder_(folder) {
-        std::filesystem::copy_file(test::WindowsPath(QORDALE_EXE_PATH), Exe(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    ~Program() {
-        if (process_.Valid())
-            TerminateProcess(process_.Get(), 99);
-    }
-    std::wstring Exe() const { return folder_ + L"\\qordale.exe"; }
-
-    bool Start() {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        std::wstring command = L"\"" + Exe() + L"\"";
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            folder_.c_str(), &startup, &started)) {
-            return false;
-        }
-        process_ = ScopedHandle(started.hProcess);
-        thread_ = ScopedHandle(started.hThread);
-        processId_ = started.dwProcessId;
-        // Idle once it waits for input: in the main loop, or in the notice's own loop.
-        return WaitForInputIdle(process_.Get(), 20000) == 0;
-    }
-
-    HWND Window(const wchar_t* className) const {
-        Query query{processId_, className, nullptr};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
-        return query.found;
-    }
-
-    HWND WaitForWindow(const wchar_t* className) const {
-        for (int i = 0; i < 1000; ++i) {
-            if (HWND found = Window(className))
-                return found;
-            Sleep(10);
-        }
-        return nullptr;
-    }
-
-    // Closes the main window as the user would and returns the exit code.
-    DWORD CloseAndWait() {
-        PostMessageW(WaitForWindow(L"QordaleMain"), WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.Get(), 20000) != WAIT_OBJECT_0)
-            return 12345;
-        DWORD code = 0;
-        GetExitCodeProcess(process_.Get(), &code);
-        process_.Close();
-        thread_.Close();
-        return code;
-    }
-
-  private:
-    struct Query {
-        DWORD process;
-        const wchar_t* className;
-        HWND found;
-    };
-    static BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
-        auto* query = reinterpret_cast<Query*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t cls[64];
-        GetClassNameW(window, cls, 64);
-        if (owner != query->process || !IsWindowVisible(window) || wcscmp(cls, query->className)) {
-            return TRUE;
-        }
-        query->found = window;
-        return FALSE;
-    }
-
-    std::wstring folder_;
-    ScopedHandle process_;
-    ScopedHandle thread_;
-    DWORD processId_ = 0;
-};
+using Program = test::RunningProgram;
 
 constexpr char kNoticeShown[] = "[data]\r\nopen=no one\r\n";
 

@@ -9,6 +9,14 @@
 
 namespace qordale::test {
 
+std::string Utf8(const std::wstring& wide) {
+    std::string utf8(wide.size() * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                            static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return utf8;
+}
+
 std::wstring Caption(HWND window) {
     return GetWindowTextWide(window);
 }
@@ -83,8 +91,10 @@ bool PumpProgramUntil(MainWindow& window, const std::function<bool()>& done, DWO
 namespace {
 
 struct WindowQuery {
+    DWORD process;
     HWND owner;
     const wchar_t* className;
+    bool messageBox;
     HWND found;
 };
 
@@ -92,13 +102,13 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     auto* query = reinterpret_cast<WindowQuery*>(param);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
+    if (process != query->process || !IsWindowVisible(window))
         return TRUE;
     if (query->owner && GetWindow(window, GW_OWNER) != query->owner)
         return TRUE;
     wchar_t name[64];
     GetClassNameW(window, name, 64);
-    if (wcscmp(name, query->className) != 0)
+    if (wcscmp(name, query->className) != 0 || (query->messageBox && !GetDlgItem(window, 0xFFFF)))
         return TRUE;
     query->found = window;
     return FALSE;
@@ -118,13 +128,17 @@ HWND FileNameBox(HWND dialog) {
 
 }  // namespace
 
+HWND FindTopWindow(DWORD process, HWND owner, const wchar_t* className, bool messageBox) {
+    WindowQuery query{process, owner, className, messageBox, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
 HWND WaitForWindow(HWND owner, const wchar_t* className, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {
-        WindowQuery query{owner, className, nullptr};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
-        if (query.found)
-            return query.found;
+        if (HWND found = FindTopWindow(GetCurrentProcessId(), owner, className))
+            return found;
         if (GetTickCount() - start > timeoutMs)
             return nullptr;
         Sleep(10);
@@ -144,10 +158,9 @@ void AnswerFileDialog(HWND owner, const std::wstring& path, DWORD timeoutMs) {
     // An existing file brings a Yes/No question owned by the dialog; say yes.
     const DWORD start = GetTickCount();
     while (IsWindow(dialog) && GetTickCount() - start < 10000) {
-        WindowQuery query{dialog, L"#32770", nullptr};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
-        if (query.found && GetDlgItem(query.found, IDYES)) {
-            PostMessageW(query.found, WM_COMMAND, IDYES, 0);
+        HWND question = FindTopWindow(GetCurrentProcessId(), dialog, L"#32770");
+        if (question && GetDlgItem(question, IDYES)) {
+            PostMessageW(question, WM_COMMAND, IDYES, 0);
             return;
         }
         Sleep(10);
@@ -172,6 +185,27 @@ MessageBoxSeen DismissMessageBox(HWND owner) {
     seen.title = Caption(box);
     seen.text = Caption(GetDlgItem(box, 0xFFFF));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return seen;
+}
+
+std::vector<MessageBoxSeen> MessagesDuring(HWND owner, const std::function<void()>& act) {
+    std::vector<MessageBoxSeen> seen;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done) {
+            HWND box = FindTopWindow(GetCurrentProcessId(), owner, L"#32770", true);
+            if (!box) {
+                Sleep(5);
+                continue;
+            }
+            seen.push_back({Caption(box), Caption(GetDlgItem(box, 0xFFFF))});
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            while (!done && IsWindow(box)) Sleep(5);  // never the same box twice
+        }
+    });
+    act();
+    done = true;
+    reader.join();
     return seen;
 }
 
@@ -223,6 +257,17 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
 
 bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteSparseFile(const std::wstring& path, std::uint64_t size) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
 }
 
 std::wstring WindowsPath(const char* unixPath) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "MainWindow.h"
 
@@ -26,6 +28,10 @@ void PumpPending();
 // Tab and Esc in its windows).
 bool PumpProgramUntil(MainWindow& window, const std::function<bool()>& done,
                       DWORD timeoutMs = 10000);
+
+// A visible top-level window of `process` with this class, owned by `owner` unless that is
+// null; with `messageBox`, only a #32770 that holds a message box's text (static 0xFFFF).
+HWND FindTopWindow(DWORD process, HWND owner, const wchar_t* className, bool messageBox = false);
 
 // Waits (on any thread) for a visible top-level window of `className` owned by `owner`
 // (or, with `owner` null, of this process); null on time-out.
@@ -58,6 +64,10 @@ void AnswerFileDialog(HWND owner, const std::wstring& path, DWORD timeoutMs = 10
 // Reads the next message box of `owner` and dismisses it.
 MessageBoxSeen DismissMessageBox(HWND owner);
 
+// Runs `act` on this thread while another reads and dismisses each message box of `owner`
+// that comes meanwhile; returns them in order (none when none came).
+std::vector<MessageBoxSeen> MessagesDuring(HWND owner, const std::function<void()>& act);
+
 // A main window created and shown for one test, with the preset content of a fresh start.
 class MainWindowTest : public testing::Test {
   protected:
@@ -82,9 +92,14 @@ class TempFolder {
     std::wstring path_;
 };
 
+// The UTF-8 form of a text, for files saved as editors save them.
+std::string Utf8(const std::wstring& wide);
+
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// A sparse file of `size` bytes: its size is what counts, and nothing is written.
+void WriteSparseFile(const std::wstring& path, std::uint64_t size);
 
 // The Windows form of a path that CMake may give in its Unix form (wine maps / to Z:).
 std::wstring WindowsPath(const char* unixPath);
