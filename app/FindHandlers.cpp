@@ -33,6 +33,8 @@ void OpenFindWindow(MainWindow& window) {
         return;
     }
     ShowSongCount(window);
+    // A tenth of a second for a million songs, spent before the first key rather than after.
+    window.Model().shown.PrepareQueries();
 }
 
 void OnFindQueryChanged(MainWindow& window) {

@@ -40,6 +40,9 @@ class ShownSongs {
     void SetSort(SortOrder sort);
     // After the table's rows changed (a new Analyze): the same query and order, applied anew.
     void Update();
+    // Works out now what the filter keeps per table (see SongFilter::Prepare), so that the
+    // first query after loading is as quick as the next ones.
+    void PrepareQueries() { filter_.Prepare(table_); }
 
   private:
     void ApplyQuery();

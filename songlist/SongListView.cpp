@@ -86,11 +86,21 @@ void SongListView::Refresh() {
 }
 
 void SongListView::ShowNewRows() {
-    // The control keeps selection and focus by list index, which now names other songs.
-    ListView_SetItemState(window_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ClearSelection();
     Refresh();
     EnsureIndexVisible(0);
     ShowSortArrow(shown_.Sort());
+}
+
+// The control keeps selection and focus by list index, which after a new query or order names
+// other songs. Clearing them on every item costs 0.6 s for a million under wine, which walks
+// them all: the focused item is cleared alone, and the selection only when there is one.
+void SongListView::ClearSelection() {
+    const int focused = ListView_GetNextItem(window_, -1, LVNI_FOCUSED);
+    if (focused >= 0)
+        ListView_SetItemState(window_, focused, 0, LVIS_FOCUSED);
+    if (ListView_GetSelectedCount(window_) > 0)
+        ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
 }
 
 // Only a row's place in the list says which list item to repaint; when the list is not the

@@ -65,6 +65,7 @@ class SongListView {
     bool IsOnCheckBox(int index, POINT point) const;
     void ToggleRows(const std::vector<int>& rows);
     void RedrawRow(int row);
+    void ClearSelection();
     void ShowSortArrow(SortOrder order);
 
     HWND window_;

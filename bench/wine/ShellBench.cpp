@@ -1,6 +1,7 @@
 // Times the shell's big-list paths under wine with real windows: the song list with a
-// million rows, Browse + Analyze of a million-line file, check-all, a pick of 500,000,
-// the code export of a million checked rows, and the workbook. Run by hand (see README).
+// million rows, Browse + Analyze of a million-line file, finding and sorting, check-all, a
+// pick of 500,000, the code export of a million checked rows, and the workbook. Run by hand
+// (see README).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -10,6 +11,7 @@
 
 #include "ClickHandlers.h"
 #include "FileIo.h"
+#include "FindSongsWindow.h"
 #include "SongFileFixture.h"
 #include "SongFileGenerator.h"
 #include "Stopwatch.h"
@@ -89,6 +91,65 @@ class Bench : public test::SongFileTest {
     using SongFileTest::SetUp;
     using SongFileTest::TearDown;
 
+    // A change of the find text as the user makes it, to the list repainted with the result:
+    // the pause in typing, the filter, the count and the paint. Then the column sorts.
+    void FindAndSort(HWND list) {
+        Report("find: what the filter works out once per new table", Seconds([&] {
+                   SongFilter fresh;
+                   fresh.Prepare(window.Model().songs);
+               }));
+        Report("find: open the window (the filter prepares then)",
+               Seconds([&] { OpenFindWindow(window); }));
+        HWND text = GetDlgItem(window.Find().Window(), 查找文本);
+        const struct {
+            const char* what;
+            const wchar_t* text;
+        } finds[] = {
+            {"find \"zhou\" (one hanzi), from typing to repaint", L"周"},
+            {"find \"zjl\" (initials), from typing to repaint", L"zjl"},
+            {"find \"love\", from typing to repaint", L"love"},
+            {"find \"2026\" (code digits), from typing to repaint", L"2026"},
+            {"find \"1\" (one digit), from typing to repaint", L"1"},
+            {"find text emptied, from typing to repaint", L""},
+        };
+        for (const auto& find : finds) {
+            const std::wstring wanted = find.text;
+            const SongQuery query(WideToGbk(wanted), SearchScope::kAllColumns);
+            const int expected =
+                query.Empty()
+                    ? window.Model().songs.GetRowCount()
+                    : static_cast<int>(probe_.ShownRows(window.Model().songs, query).size());
+            Settle();
+            Report(find.what, Seconds([&] {
+                       SendMessageW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.c_str()));
+                       test::PumpUntil([&] {
+                           return window.Model().shown.Filtered() == !query.Empty() &&
+                                  ListView_GetItemCount(list) == expected;
+                       });
+                       UpdateWindow(list);
+                   }));
+            std::printf("  %d shown\n", expected);
+        }
+        SetWindowTextW(text, L"周");
+        test::PumpUntil([&] { return window.Model().shown.Filtered(); });
+        Report("  the filter and repaint alone, \"zhou\"", Seconds([&] {
+                   OnFindQueryChanged(window);
+                   UpdateWindow(list);
+               }));
+        window.Find().Close();
+        Settle();
+        for (const auto& [what, column] :
+             {std::pair{"sort by title (with repaint)", 1},
+              std::pair{"sort by title, descending", 1}, std::pair{"back to file order", 1},
+              std::pair{"sort by code (with repaint)", 0}, std::pair{"sort by code, descending", 0},
+              std::pair{"back to file order", 0}}) {
+            Report(what, Seconds([&] {
+                       OnSongColumnClicked(window, column);
+                       UpdateWindow(list);
+                   }));
+        }
+    }
+
     void Run(int lines, int workbookRows) {
         const GeneratedSongFile file = GenerateSongFile(lines, 42);
         const std::wstring path = folder.File(L"songs.txt");
@@ -138,6 +199,7 @@ class Bench : public test::SongFileTest {
                    window.SongList().EnsureRowVisible(500000);
                    UpdateWindow(list);
                }));
+        FindAndSort(list);
         const double checkAllOn = Seconds([&] {
             Click(选择框1);
             UpdateWindow(list);
@@ -189,6 +251,9 @@ class Bench : public test::SongFileTest {
             std::printf("workbook: %d rows\n", window.SongList().GetRowCount());
         }
     }
+
+  private:
+    SongFilter probe_;  // counts what each find must show, before it is timed
 };
 
 }  // namespace
