@@ -21,6 +21,9 @@ void CollectCheckedCodes(MainWindow& window);
 bool CollectCheckedCodesAfresh(MainWindow& window);
 void CollectCheckedDetails(MainWindow& window);
 void ExportDetailsToExcel(MainWindow& window);
+// The song list menu's detail exports: the checked songs, or all, in file order.
+void OnExportCheckedDetailsChosen(MainWindow& window);
+void OnExportAllDetailsChosen(MainWindow& window);
 void OnAboutClicked(MainWindow& window);
 
 // The song list's menu and keys (SongListMenu.h), the find window and the column headers.

@@ -11,6 +11,9 @@ namespace {
 // Room for long paths: the dialogs can return names beyond MAX_PATH.
 constexpr DWORD kPathCapacity = 32768;
 
+// The dialog asks about replacing the name it returns, extension included.
+constexpr DWORD kSaveFlags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+
 std::optional<std::wstring> RunDialog(OPENFILENAMEW& dialog, bool save) {
     std::vector<wchar_t> path(kPathCapacity, L'\0');
     dialog.lStructSize = sizeof dialog;
@@ -52,8 +55,34 @@ std::optional<std::wstring> AskSaveFile(HWND owner, const SaveDialogOptions& opt
     dialog.lpstrDefExt = options.defaultExtension;
     // No path checks of the dialog's own: a folder that cannot be written is reported by
     // the write, with the system's reason.
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    dialog.Flags = kSaveFlags;
     return RunDialog(dialog, true);
+}
+
+std::optional<TypedPath> AskSaveFileOfType(HWND owner, std::span<const FileType> types) {
+    std::wstring filter;
+    for (const FileType& type : types) {
+        filter += type.description;
+        filter += L'\0';
+        filter += std::wstring(L"*.") + type.extension;
+        filter += L'\0';
+    }
+    filter += L'\0';
+    OPENFILENAMEW dialog{};
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    // A default extension makes the dialog add the extension of the type chosen at the
+    // time, not this one, to a name typed without any.
+    dialog.lpstrDefExt = types.front().extension;
+    dialog.Flags = kSaveFlags;
+    std::optional<std::wstring> path = RunDialog(dialog, true);
+    if (!path)
+        return std::nullopt;
+    const std::size_t type = dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= types.size()
+                                 ? dialog.nFilterIndex - 1
+                                 : 0;
+    return TypedPath{std::move(*path), type};
 }
 
 }  // namespace qordale

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,17 @@ struct SaveDialogOptions {
 };
 // Asks before replacing an existing file.
 std::optional<std::wstring> AskSaveFile(HWND owner, const SaveDialogOptions& options);
+
+struct FileType {
+    const wchar_t* description;  // as the filter list shows it
+    const wchar_t* extension;    // without the dot
+};
+struct TypedPath {
+    std::wstring path;
+    std::size_t type;  // the index of the type chosen
+};
+// Asks for a file of one of `types`, the first preset. The type chosen decides: its
+// extension is added to a name without one, before the dialog asks about replacing a file.
+std::optional<TypedPath> AskSaveFileOfType(HWND owner, std::span<const FileType> types);
 
 }  // namespace qordale

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "AboutWindow.h"
+#include "AppMessages.h"
 #include "ClickHandlers.h"
 #include "DropHandler.h"
 #include "EntropySeed.h"
@@ -37,6 +38,15 @@ bool MainWindow::Register(HINSTANCE instance) {
                                           .procedure = WindowBinding<MainWindow>::GivenProc,
                                           .dialogBackground = true,
                                           .programIcon = true});
+}
+
+std::vector<HWND> MainWindow::ActionControls() const {
+    std::vector<HWND> controls;
+    for (const ControlSpec& spec : MainLayout()) {
+        if (spec.kind == ControlKind::Button || spec.kind == ControlKind::CheckBox)
+            controls.push_back(controls_[spec.id]);
+    }
+    return controls;
 }
 
 MainWindow::~MainWindow() {
@@ -76,12 +86,20 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE:
             return OnCreate() ? 0 : -1;
         case WM_COMMAND:
+            // Esc comes as IDCANCEL without a control when the window has none of that id.
+            if (LOWORD(wParam) == kCancelExportButton && HIWORD(wParam) == BN_CLICKED) {
+                if (exports_)
+                    exports_->Cancel();
+                return 0;
+            }
             if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
                 RunClickHandler(*this, LOWORD(wParam));
                 return 0;
             }
-            // A menu (0) or an accelerator (1) sends no window.
-            if (lParam == 0 && RunSongListCommand(*this, LOWORD(wParam)))
+            // A menu (0) or an accelerator (1) sends no window. None runs while a workbook is
+            // written: they change the songs or open the find window.
+            if (lParam == 0 && !(exports_ && exports_->Running()) &&
+                RunSongListCommand(*this, LOWORD(wParam)))
                 return 0;
             break;
         case WM_NOTIFY: {
@@ -91,21 +109,46 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_CONTEXTMENU:
-            // The list passes right clicks, Shift+F10 and the menu key on to its parent.
+            // The list passes right clicks, Shift+F10 and the menu key on to its parent; while
+            // a workbook is written its menu is not offered.
             if (songList_ && reinterpret_cast<HWND>(wParam) == songList_->Window()) {
-                ShowSongListMenu(*this, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                if (!exports_ || !exports_->Running())
+                    ShowSongListMenu(*this, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
                 return 0;
             }
             break;
         case WM_DROPFILES:
+            // A file dropped during a workbook write is not taken: its load could end in a
+            // message while the write's own end wants the window.
+            if (exports_ && exports_->Running()) {
+                DragFinish(reinterpret_cast<HDROP>(wParam));
+                return 0;
+            }
             RunGuarded(*this, [wParam](MainWindow& window) {
                 OnFilesDropped(window, reinterpret_cast<HDROP>(wParam));
             });
             return 0;
+        case kWorkbookProgressMessage:
+            exports_->OnProgressMessage();
+            return 0;
+        case kWorkbookDoneMessage:
+            exports_->OnDoneMessage();
+            return 0;
+        case WM_SETCURSOR:
+            if (exports_ && exports_->OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)))
+                return TRUE;
+            break;
+        case WM_CLOSE:
+            if (exports_ && !exports_->MayClose())
+                return 0;
+            break;
         case WM_CTLCOLORSTATIC:
             return ColourStatic(MainLayout(), reinterpret_cast<HDC>(wParam),
                                 reinterpret_cast<HWND>(lParam));
         case WM_DESTROY:
+            // The write reads the songs, which go with this window.
+            if (exports_)
+                exports_->Abandon();
             PostQuitMessage(0);
             return 0;
         default:
@@ -114,9 +157,23 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+// While a workbook is written, the list still scrolls and shows, but no click or key of it
+// changes a check mark or the order under the write.
 bool MainWindow::OnNotify(const NMHDR& header, LRESULT& result) {
     if (!songList_)
         return false;
+    if (exports_ && exports_->Running() && header.hwndFrom == songList_->Window()) {
+        switch (header.code) {
+            case NM_CLICK:
+            case NM_DBLCLK:
+            case NM_RCLICK:
+            case LVN_KEYDOWN:
+            case LVN_COLUMNCLICK:
+                return true;
+            default:
+                break;
+        }
+    }
     if (header.hwndFrom == songList_->Window() && header.code == LVN_COLUMNCLICK) {
         OnSongColumnClicked(*this, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
         result = 0;
@@ -127,17 +184,21 @@ bool MainWindow::OnNotify(const NMHDR& header, LRESULT& result) {
 
 bool MainWindow::OnCreate() {
     std::optional<ControlSet> controls = CreateControls(window_, MainLayout(), font_.Get());
-    if (!controls) {
+    std::optional<ControlSet> additions =
+        controls ? CreateControls(window_, MainWindowAdditions(), font_.Get()) : std::nullopt;
+    if (!additions) {
         createError_ = GetLastError();
         return false;
     }
     controls_ = std::move(*controls);
+    controls_.windows.merge(additions->windows);
     // The random-pick caption runs under the pick-count box and the note beside it; it goes
     // beneath both so its background hides neither.
     SetWindowPos(controls_[标签3], HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(controls_[渐变进度条1], HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const int id : {static_cast<int>(渐变进度条1), kCancelExportButton}) {
+        SetWindowPos(controls_[id], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     // The boxes show the model's texts from here on; the raw-text box starts from its
     // designed caption.
     model_.rawText.Set(RawText().Bytes());
@@ -151,6 +212,7 @@ bool MainWindow::OnCreate() {
     find_.SetOnQueryChanged([this] { RunGuarded(*this, OnFindQueryChanged); });
     find_.SetOnClosed([this] { RunGuarded(*this, OnFindClosed); });
     DragAcceptFiles(window_, TRUE);
+    exports_ = std::make_unique<WorkbookExport>(*this);
     return true;
 }
 

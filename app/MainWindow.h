@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "ControlTable.h"
 #include "FindSongsWindow.h"
@@ -13,6 +14,7 @@
 #include "TextView.h"
 #include "UiFont.h"
 #include "WindowBinding.h"
+#include "WorkbookExport.h"
 
 namespace qordale {
 
@@ -49,6 +51,10 @@ class MainWindow {
     FindSongsWindow& Find() { return find_; }
     // The keys that work anywhere in the program's windows (Ctrl+F), for the message loop.
     HACCEL Accelerators() const { return accelerators_.Get(); }
+    HWND CancelButton() const { return controls_[kCancelExportButton]; }
+    // The designed buttons and the check box: everything a click acts through.
+    std::vector<HWND> ActionControls() const;
+    WorkbookExport& WorkbookExports() { return *exports_; }
 
   private:
     friend class WindowBinding<MainWindow>;
@@ -67,6 +73,7 @@ class MainWindow {
     std::unique_ptr<SongListView> songList_;
     FindSongsWindow find_;
     ScopedAccelerators accelerators_;
+    std::unique_ptr<WorkbookExport> exports_;
 };
 
 }  // namespace qordale

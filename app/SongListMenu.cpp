@@ -23,6 +23,9 @@ constexpr MenuItem kSongListMenu[] = {
     {kInvertShownCommand, L"反向勾选", InvertShownSongs},
     {0, nullptr, nullptr},
     {kOpenFindCommand, L"查找歌曲…\tCtrl+F", OpenFindWindow},
+    {0, nullptr, nullptr},
+    {kExportCheckedDetailsCommand, L"导出所选歌曲明细…", OnExportCheckedDetailsChosen},
+    {kExportAllDetailsCommand, L"导出全部明细…", OnExportAllDetailsChosen},
 };
 
 ScopedMenu BuildMenu() {

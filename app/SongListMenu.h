@@ -12,6 +12,8 @@ enum SongListCommand : int {
     kUncheckSelectedCommand,
     kInvertShownCommand,
     kOpenFindCommand,
+    kExportCheckedDetailsCommand,
+    kExportAllDetailsCommand,
 };
 
 // The song list's popup menu at a screen point, or by the focused row when the point is

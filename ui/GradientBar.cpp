@@ -19,7 +19,21 @@ struct BarState {
     int minimum = 0;
     int maximum = 100;
     int position = 0;
+    COLORREF colour = CLR_DEFAULT;  // set by PBM_SETBARCOLOR
 };
+
+struct Gradient {
+    COLORREF left;
+    COLORREF right;
+};
+
+// A colour of the caller's runs from itself to a darker shade of it, as the design's does.
+Gradient GradientOf(COLORREF colour) {
+    if (colour == CLR_DEFAULT)
+        return {kLeftColour, kRightColour};
+    return {colour,
+            RGB(GetRValue(colour) * 3 / 5, GetGValue(colour) * 3 / 5, GetBValue(colour) * 3 / 5)};
+}
 
 RECT InnerRect(HWND bar) {
     RECT inner;
@@ -64,8 +78,9 @@ void Draw(HWND bar, HDC dc, const BarState& state) {
     // keeps its colour as the bar grows.
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, inner.left, inner.top, inner.left + filled, inner.bottom);
-    TRIVERTEX ends[2] = {Vertex(inner.left, inner.top, kLeftColour),
-                         Vertex(inner.right, inner.bottom, kRightColour)};
+    const Gradient gradient = GradientOf(state.colour);
+    TRIVERTEX ends[2] = {Vertex(inner.left, inner.top, gradient.left),
+                         Vertex(inner.right, inner.bottom, gradient.right)};
     GRADIENT_RECT rect = {0, 1};
     GradientFill(dc, ends, 2, &rect, 1, GRADIENT_FILL_RECT_H);
     RestoreDC(dc, saved);
@@ -93,6 +108,8 @@ class GradientBar {
                 return OnSetPosition(static_cast<int>(wParam));
             case PBM_GETPOS:
                 return state_.position;
+            case PBM_SETBARCOLOR:
+                return OnSetColour(static_cast<COLORREF>(lParam));
             default:
                 break;
         }
@@ -100,14 +117,15 @@ class GradientBar {
     }
 
   private:
-    // The export runs without a message loop, so the bar paints at once; and only when the
-    // change shows, so a million steps cost no more paints than the bar has pixels.
+    // The bar paints at once, and only when the change shows, so a million steps cost no
+    // more paints than the bar has pixels.
     void Change(BarState next) {
         const int before = FilledWidth(bar_, state_);
+        const COLORREF colourBefore = state_.colour;
         next.position =
             std::clamp(next.position, next.minimum, std::max(next.minimum, next.maximum));
         state_ = next;
-        if (FilledWidth(bar_, state_) == before)
+        if (FilledWidth(bar_, state_) == before && state_.colour == colourBefore)
             return;
         InvalidateRect(bar_, nullptr, FALSE);
         UpdateWindow(bar_);
@@ -116,7 +134,7 @@ class GradientBar {
     // Each returns what the common progress bar returns for the same message.
     LRESULT OnSetRange(int minimum, int maximum) {
         const BarState old = state_;
-        Change({minimum, maximum, old.position});
+        Change({minimum, maximum, old.position, old.colour});
         return MAKELONG(old.minimum, old.maximum);
     }
 
@@ -128,8 +146,14 @@ class GradientBar {
 
     LRESULT OnSetPosition(int position) {
         const BarState old = state_;
-        Change({old.minimum, old.maximum, position});
+        Change({old.minimum, old.maximum, position, old.colour});
         return old.position;
+    }
+
+    LRESULT OnSetColour(COLORREF colour) {
+        const BarState old = state_;
+        Change({old.minimum, old.maximum, old.position, colour});
+        return old.colour;
     }
 
     HWND bar_;

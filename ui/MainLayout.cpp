@@ -39,10 +39,21 @@ constexpr ControlSpec kMainLayout[] = {
     {按钮7,        L"按钮7",      Button,      0,       776, 113, 104,  32,    nullptr,                                          Visible, false},
 };  // clang-format on
 
+// Beside the bar, over the song list as the bar is.
+// clang-format off
+constexpr ControlSpec kAdditions[] = {
+    // id                 name      kind    parent left top  width height caption  state   tab
+    {kCancelExportButton, L"取消",  Button, 0,     470, 448, 60,   24,    L"取消", Hidden, true},
+};  // clang-format on
+
 }  // namespace
 
 std::span<const ControlSpec> MainLayout() {
     return kMainLayout;
+}
+
+std::span<const ControlSpec> MainWindowAdditions() {
+    return kAdditions;
 }
 
 }  // namespace qordale

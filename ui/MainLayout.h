@@ -39,4 +39,11 @@ inline constexpr WindowSpec kMainWindow{kProgramTitle, 50, 50, 602, 626};
 
 std::span<const ControlSpec> MainLayout();
 
+// The "取消" that a running workbook export shows beside the bar. It has IDCANCEL's id, so
+// Esc reaches it through the window's dialog keys.
+inline constexpr int kCancelExportButton = IDCANCEL;
+
+// Controls the design does not have, made at run time over it.
+std::span<const ControlSpec> MainWindowAdditions();
+
 }  // namespace qordale

@@ -6,10 +6,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <functional>
 
 #include "ClickHandlers.h"
+#include "DetailRows.h"
 #include "FileIo.h"
 #include "FindSongsWindow.h"
 #include "SongFileFixture.h"
@@ -83,6 +87,65 @@ void Settle() {
         Sleep(10);
     }
 }
+
+// Asks the window, from a thread of its own, every 10 ms until stopped, as the system asks
+// a window whether it hangs, and keeps the slowest answers: over all, and of the questions
+// asked and answered while the workbook was being written.
+class AnswerProbe {
+  public:
+    explicit AnswerProbe(HWND window)
+        : thread_([this, window] {
+              while (!over_) {
+                  const bool duringWrite = writing_;
+                  bool answered = true;
+                  const double seconds = Seconds([&] {
+                      DWORD_PTR result = 0;
+                      answered =
+                          SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+                  });
+                  slowest_ = std::max(slowest_, seconds);
+                  if (duringWrite && writing_) {
+                      slowestWhileWriting_ = std::max(slowestWhileWriting_, seconds);
+                      ++askedWhileWriting_;
+                  }
+                  unanswered_ += !answered;
+                  Sleep(10);
+              }
+              finished_ = true;
+          }) {}
+    ~AnswerProbe() { Stop(); }
+    void SetWriting(bool writing) { writing_ = writing; }
+    // The window's thread goes on answering until the last question is in.
+    void Stop() {
+        over_ = true;
+        while (!finished_) {
+            test::PumpPending();
+            Sleep(1);
+        }
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void Print() {
+        Stop();
+        const bool met = slowestWhileWriting_ < 0.1 && unanswered_ == 0;
+        std::printf(
+            "  while writing: %d questions, the slowest answered in %.1f ms (target 100 ms: "
+            "%s); over the whole export %.1f ms; %d unanswered\n",
+            askedWhileWriting_, slowestWhileWriting_ * 1000, met ? "met" : "MISSED",
+            slowest_ * 1000, unanswered_);
+    }
+
+  private:
+    std::atomic<bool> over_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> writing_{false};
+    // The probe's own until it has finished.
+    int askedWhileWriting_ = 0;
+    int unanswered_ = 0;
+    double slowest_ = 0;
+    double slowestWhileWriting_ = 0;
+    std::thread thread_;
+};
 
 // The benchmark drives the fixture's steps without GoogleTest's runner.
 class Bench : public test::SongFileTest {
@@ -229,27 +292,87 @@ class Bench : public test::SongFileTest {
                    WriteFileReplacing(codes, window.CodeBuffer().Bytes());
                }));
 
-        if (workbookRows > 0) {
-            const GeneratedSongFile small = GenerateSongFile(workbookRows, 7);
-            test::WriteFileBytes(path, small.text);
-            Browse(path);
-            {
-                test::ModalDriver driver([&] { test::DismissMessageBox(window.Window()); });
-                Analyze();
-            }
-            const std::wstring book = folder.File(L"songs.xlsx");
-            WorkbookOptions options;
-            options.toUtf8 = ConvertGbkToUtf8;
-            const std::wstring direct = folder.File(L"direct.xlsx");
-            Report("workbook written directly, no bar",
-                   Seconds([&] { WriteWorkbook(window.SongList().Table(), direct, options); }));
-            Report("workbook of the list (write, dialog, move)", Seconds([&] {
-                       test::ModalDriver driver(
-                           [&] { test::AnswerFileDialog(window.Window(), book, 600000); });
-                       Click(按钮4);
-                   }));
-            std::printf("workbook: %d rows\n", window.SongList().GetRowCount());
+        if (workbookRows > 0)
+            RunWorkbooks(path, workbookRows);
+    }
+
+    // The exports of a list of `rows`, each against the writer alone, in this one run.
+    void RunWorkbooks(const std::wstring& path, int rows) {
+        const GeneratedSongFile small = GenerateSongFile(rows, 7);
+        test::WriteFileBytes(path, small.text);
+        Browse(path);
+        {
+            test::ModalDriver driver([&] { test::DismissMessageBox(window.Window()); });
+            Analyze();
         }
+        const SongTable& table = window.Model().songs;
+        std::printf("workbooks of %d rows\n", table.GetRowCount());
+        WorkbookOptions options;
+        options.toUtf8 = ConvertGbkToUtf8;
+        const std::wstring direct = folder.File(L"direct.xlsx");
+        const double alone = Seconds([&] { WriteWorkbook(table, direct, options); });
+        Report("workbook written by the writer alone", alone);
+        double whole = 0;
+        {
+            // The rows are written, then the dialog asks for the name, as the design has it.
+            AnswerProbe probe(window.Window());
+            whole = Seconds([&] {
+                test::ModalDriver driver([&] {
+                    test::AnswerFileDialog(window.Window(), folder.File(L"list.xlsx"), 600000);
+                });
+                StartClick(按钮4);
+                probe.SetWriting(true);
+                WaitForTheExport();
+                probe.SetWriting(false);
+            });
+            Report("workbook of the list (write, dialog, move)", whole);
+            probe.Print();
+        }
+        std::printf("  within %.3f x the writer alone (target 1.15: %s)\n", whole / alone,
+                    whole / alone <= 1.15 ? "met" : "MISSED");
+
+        const double detailAlone =
+            Seconds([&] { WriteDetailWorkbook(table, DetailRows::kAll, direct, options); });
+        Report("detail workbook written by the writer alone", detailAlone);
+        double detailWhole = 0;
+        {
+            AnswerProbe probe(window.Window());
+            detailWhole = ExportDetails(folder.File(L"details.xlsx"), 0, &probe);
+            Report("detail workbook (dialog, write, move)", detailWhole);
+            probe.Print();
+        }
+        std::printf("  within %.3f x the writer alone (target 1.15: %s)\n",
+                    detailWhole / detailAlone,
+                    detailWhole / detailAlone <= 1.15 ? "met" : "MISSED");
+
+        const double text = ExportDetails(folder.File(L"details.txt"), 1);
+        Report("tab-separated details (dialog, write, move)", text);
+        std::printf("  under 1 s: %s\n", text < 1 ? "met" : "MISSED");
+        Report("  of which making the text and writing it alone", Seconds([&] {
+                   WriteFileReplacing(folder.File(L"again.txt"),
+                                      DetailText(table, DetailRows::kAll));
+               }));
+    }
+
+    void WaitForTheExport() {
+        test::PumpUntil([&] { return !window.WorkbookExports().Running(); }, 600000);
+    }
+
+    // The song list menu's export of every song, answered with `target` of `type`, to its
+    // end; the dialog comes first, then the write.
+    double ExportDetails(const std::wstring& target, int type, AnswerProbe* probe = nullptr) {
+        return Seconds([&] {
+            {
+                test::ModalDriver driver(
+                    [&] { test::AnswerSaveDialog(window.Window(), target, type, 600000); });
+                OnExportAllDetailsChosen(window);
+            }
+            if (probe)
+                probe->SetWriting(true);
+            WaitForTheExport();
+            if (probe)
+                probe->SetWriting(false);
+        });
     }
 
   private:

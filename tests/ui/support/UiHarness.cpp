@@ -146,12 +146,25 @@ HWND WaitForWindow(HWND owner, const wchar_t* className, DWORD timeoutMs) {
 }
 
 void AnswerFileDialog(HWND owner, const std::wstring& path, DWORD timeoutMs) {
+    AnswerSaveDialog(owner, path, -1, timeoutMs);
+}
+
+void AnswerSaveDialog(HWND owner, const std::wstring& path, int type, DWORD timeoutMs) {
     HWND dialog = WaitForWindow(owner, L"#32770", timeoutMs);
     if (!dialog)
         return;
     if (path.empty()) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         return;
+    }
+    if (type >= 0) {
+        // As a pick in the list does: the dialog takes the type at CBN_SELENDOK.
+        HWND types = GetDlgItem(dialog, 0x470);  // cmb1
+        SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+        for (const WORD code : {CBN_SELENDOK, CBN_SELCHANGE}) {
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, code),
+                         reinterpret_cast<LPARAM>(types));
+        }
     }
     SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -227,6 +240,12 @@ void MainWindowTest::TearDown() {
 }
 
 void MainWindowTest::Click(int id) {
+    StartClick(id);
+    // A workbook export goes on after the click, on its thread; run it to its end too.
+    ASSERT_TRUE(PumpUntil([this] { return !window.WorkbookExports().Running(); }, 600000));
+}
+
+void MainWindowTest::StartClick(int id) {
     SendMessageW(Control(id), BM_CLICK, 0, 0);
 }
 

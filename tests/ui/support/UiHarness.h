@@ -60,6 +60,8 @@ class ModalDriver {
 // and confirms the overwrite question if one comes.
 // `timeoutMs` bounds the wait for the dialog, which comes late after a long write.
 void AnswerFileDialog(HWND owner, const std::wstring& path, DWORD timeoutMs = 10000);
+// The same for a save dialog whose type list has the entry `type` (0 the first) picked first.
+void AnswerSaveDialog(HWND owner, const std::wstring& path, int type, DWORD timeoutMs = 10000);
 
 // Reads the next message box of `owner` and dismisses it.
 MessageBoxSeen DismissMessageBox(HWND owner);
@@ -74,7 +76,8 @@ class MainWindowTest : public testing::Test {
     void SetUp() override;
     void TearDown() override;
     HWND Control(int id) const { return FindControl(window.Window(), id); }
-    void Click(int id);  // a real click on a button or the check box, run to completion
+    void Click(int id);       // a real click on a button or the check box, run to completion
+    void StartClick(int id);  // the same click, returning once its handler has
 
     MainWindow window;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+namespace qordale {
+
+// The program's own messages to its main window, posted from other threads.
+enum AppMessage : UINT {
+    // A workbook write has new progress to show (at most one is waiting at a time).
+    kWorkbookProgressMessage = WM_APP + 1,
+    // A workbook write has ended; its result waits to be taken.
+    kWorkbookDoneMessage,
+};
+
+}  // namespace qordale
