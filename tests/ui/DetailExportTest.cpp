@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ClickHandlers.h"
 #include "ReadBackFolder.h"
-#include "SongFileFixture.h"
+#include "SongListFixture.h"
+#include "UserInput.h"
 #include "WinText.h"
 #include "ZipEntryReader.h"
 
@@ -32,7 +32,7 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     return names;
 }
 
-class DetailExport : public test::SongFileTest {
+class DetailExport : public test::SongListTest {
   protected:
     // Four songs: 东风破 by 周杰伦, one whose title holds a tab, and two plain ones.
     void LoadFourSongs() {
@@ -41,19 +41,19 @@ class DetailExport : public test::SongFileTest {
              "\r\n" + test::Record("20002222", "Tab\there", "B", "C", "D") + "\r\n" +
              test::Records(2));
         Analyze();
+        FocusList();
     }
 
-    // Chooses the export from the song list's menu and answers its save dialog with `name`
-    // in the test's folder (empty: cancelled), of the type `type`; runs it to its end.
+    // Chooses the export from the song list's menu, opened with a right click, and answers
+    // its save dialog with `name` in the test's folder (empty: cancelled), of the type
+    // `type`; runs it to its end.
     void ExportDetails(bool checkedOnly, const std::wstring& name, int type) {
         const std::wstring path = name.empty() ? L"" : folder.File(name);
         {
             test::ModalDriver driver([&] { test::AnswerSaveDialog(window.Window(), path, type); });
-            if (checkedOnly) {
-                OnExportCheckedDetailsChosen(window);
-            } else {
-                OnExportAllDetailsChosen(window);
-            }
+            ASSERT_TRUE(DriveMenu(
+                [&] { test::ClickAt(List(), CellPoint(0, 1), test::MouseButton::kRight); },
+                checkedOnly ? L"导出所选歌曲明细…" : L"导出全部明细…"));
         }
         ASSERT_TRUE(
             test::PumpUntil([this] { return !window.WorkbookExports().Running(); }, 120000));
@@ -109,6 +109,25 @@ TEST_F(DetailExport, AWorkbookOfTheCheckedSongsInFileOrder) {
     test::LeaveForReadBack(folder.File(L"checked.xlsx"), "detail-checked",
                            WithHeader({{"20001234", "东风破", "周杰伦", "流行", "国语"},
                                        {"20000002", "Song 2", "Singer", "Pop", "Mandarin"}}));
+}
+
+TEST_F(DetailExport, CheckedSongsHiddenByTheFilterAreWrittenToo) {
+    LoadFourSongs();
+    window.SongList().SetRowChecked(0, 1);
+    window.SongList().SetRowChecked(2, 1);
+    ASSERT_TRUE(OpenFindWithKeys());
+    SetFindText(L"20000002");
+    ASSERT_TRUE(test::PumpUntil([&] { return ShownSongs() == std::vector<int>{2}; }));
+    ExportDetails(true, L"filtered.xlsx", kWorkbookType);
+    ExportDetails(true, L"filtered.txt", kTextType);
+
+    test::LeaveForReadBack(folder.File(L"filtered.xlsx"), "detail-checked-under-filter",
+                           WithHeader({{"20001234", "东风破", "周杰伦", "流行", "国语"},
+                                       {"20000001", "Song 1", "Singer", "Pop", "Mandarin"}}));
+    EXPECT_EQ(test::ReadFileBytes(folder.File(L"filtered.txt")),
+              kHeaderLine +
+                  "20001234\t\xb6\xab\xb7\xe7\xc6\xc6\t\xd6\xdc\xbd\xdc\xc2\xd7\t\xc1\xf7\xd0\xd0\t"
+                  "\xb9\xfa\xd3\xef\r\n20000001\tSong 1\tSinger\tPop\tMandarin\r\n");
 }
 
 TEST_F(DetailExport, TheTabSeparatedTextByteForByte) {

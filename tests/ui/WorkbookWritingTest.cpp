@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "ClickHandlers.h"
-#include "SongFileFixture.h"
+#include "SongListFixture.h"
+#include "UserInput.h"
 
 namespace qordale {
 namespace {
@@ -64,7 +64,7 @@ class DialogAnswer {
     std::thread thread_;
 };
 
-class WorkbookWriting : public test::SongFileTest {
+class WorkbookWriting : public test::SongListTest {
   protected:
     void FillSongs(int rows) {
         SongTable& table = window.Model().songs;
@@ -74,6 +74,7 @@ class WorkbookWriting : public test::SongFileTest {
                                "\r\n");
         }
         window.SongList().Refresh();
+        FocusList();
     }
     // 按钮4, or the menu's export of every song to a workbook in the test's folder.
     void StartExport(bool detail) {
@@ -83,7 +84,9 @@ class WorkbookWriting : public test::SongFileTest {
         }
         test::ModalDriver driver(
             [&] { test::AnswerSaveDialog(window.Window(), folder.File(L"details.xlsx"), 0); });
-        OnExportAllDetailsChosen(window);
+        ASSERT_TRUE(
+            DriveMenu([&] { test::ClickAt(List(), CellPoint(0, 1), test::MouseButton::kRight); },
+                      L"导出全部明细…"));
     }
     bool WaitForPhase(Phase phase) {
         return test::PumpUntil([&] { return window.WorkbookExports().ShownPhase() == phase; },
@@ -135,7 +138,7 @@ TEST_F(WorkbookWriting, AStopLeavesNoFileWhicheverWayAndWhenever) {
 }
 
 TEST_F(WorkbookWriting, NothingThatChangesTheSongsWorksUntilTheEnd) {
-    FillSongs(kLongListRows);
+    FillSongs(4 * kLongListRows);
     std::vector<bool> enabledBefore;
     for (HWND control : window.ActionControls()) enabledBefore.push_back(IsWindowEnabled(control));
     ASSERT_FALSE(enabledBefore[1]) << "分析 starts disabled: it must come back so";
@@ -151,6 +154,22 @@ TEST_F(WorkbookWriting, NothingThatChangesTheSongsWorksUntilTheEnd) {
     SendMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
     SendMessageW(list, WM_KEYUP, VK_SPACE, 0);
     EXPECT_EQ(window.SongList().GetRowChecked(0), 0);
+    // Nor do the list's menu and the find window open.
+    std::atomic<bool> menuShown{false};
+    {
+        test::ModalDriver watch([&] {
+            if (HWND menu = test::WaitForWindow(nullptr, L"#32768", 1000)) {
+                menuShown = true;
+                PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+        });
+        test::ClickAt(list, CellPoint(0, 1), test::MouseButton::kRight);
+        test::PressKeys({VK_CONTROL, 'F'});
+        test::PumpUntil([] { return false; }, 1200);
+    }
+    EXPECT_FALSE(menuShown.load());
+    EXPECT_EQ(window.Find().Window(), nullptr);
+    ASSERT_TRUE(window.WorkbookExports().Running()) << "the checks ran during the write";
     ASSERT_TRUE(WaitForEnd());
 
     std::vector<bool> enabledAfter;
