@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -279,37 +278,29 @@ TEST_F(WorkbookWriterTest, RowsThatCannotBeStoredGiveAnError) {
 
 TEST_F(WorkbookWriterTest, WorksheetCutShortWhenSavingGivesAnError) {
     // A small file system stands in for a nearly full disk: room for the rows, not for the
-    // copy the library makes of them when saving. It is mounted in a child of its own with a
-    // mount namespace of its own, which both end together; without the right to mount the
-    // case is skipped.
-    constexpr int kCannotMount = 77;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=3m") != 0) {
-            _exit(kCannotMount);
-        }
-        SongTable table;  // about 2 MB of rows
-        for (int r = 0; r < 5000; ++r) {
-            table.AppendRecord({"20001234", "title", "singer", "pop", "zh"}, "\r\n");
-        }
-        const fs::path file = folder_ / "cut.xlsx";
-        const auto error = Write(table, file);
-        const bool reported = error && error->kind == WorkbookFailure::kWorkbook &&
-                              error->what == "saving the workbook" &&
-                              error->reason.find("cut short") != std::string::npos;
-        if (!reported)
-            std::fprintf(stderr, "unexpected result: %s\n", Describe(error).c_str());
-        _exit(reported && !fs::exists(file) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannotMount)
+    // copy the library makes of them when saving. It is mounted in a mount namespace of this
+    // thread's own, not in a forked child: the core's worker threads may hold the allocator's
+    // lock at the moment of a fork, and the child would wait on it for ever. Without the right
+    // to mount the case is skipped.
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=3m") != 0) {
         GTEST_SKIP() << "no right to mount a file system";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    SongTable table;  // about 2 MB of rows
+    for (int r = 0; r < 5000; ++r) {
+        table.AppendRecord({"20001234", "title", "singer", "pop", "zh"}, "\r\n");
+    }
+    const fs::path file = folder_ / "cut.xlsx";
+    const auto error = Write(table, file);
+    const bool leftBehind = fs::exists(file);
+    umount2(folder_.c_str(), MNT_DETACH);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, WorkbookFailure::kWorkbook);
+    EXPECT_EQ(error->what, "saving the workbook");
+    EXPECT_NE(error->reason.find("cut short"), std::string::npos) << Describe(error);
+    EXPECT_FALSE(leftBehind);
 }
 
 }  // namespace
