@@ -170,7 +170,12 @@ void SongListView::OnClick(const NMITEMACTIVATE& click) {
 
 void SongListView::OnKeyDown(WORD key) {
     if (key == VK_SPACE) {
-        ToggleRows(SelectedRows());
+        std::vector<int> rows = SelectedRows();
+        // Ctrl+arrows move the focus without selecting: the focused row is then the one.
+        if (rows.empty())
+            rows.push_back(shown_.RowAt(ListView_GetNextItem(window_, -1, LVNI_FOCUSED)));
+        if (rows.front() >= 0)
+            ToggleRows(rows);
     } else if (key == 'A' && KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU)) {
         ListView_SetItemState(window_, -1, LVIS_SELECTED, LVIS_SELECTED);
     }
