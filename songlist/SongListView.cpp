@@ -181,16 +181,17 @@ void SongListView::OnKeyDown(WORD key) {
     }
 }
 
+// The program carries no manifest, so Windows gives the list comctl32 5, which ignores
+// HDF_SORTUP and HDF_SORTDOWN: the sorted column's title carries the arrow itself.
 void SongListView::ShowSortArrow(SortOrder order) {
     HWND header = ListView_GetHeader(window_);
     for (int column = 0; column < kSongColumnCount; ++column) {
-        HDITEMW item{};
-        item.mask = HDI_FORMAT;
-        if (!Header_GetItem(header, column, &item))
-            continue;
-        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        std::wstring title = kSongColumns[column].title;
         if (column == order.column)
-            item.fmt |= order.direction == SortDirection::kAscending ? HDF_SORTUP : HDF_SORTDOWN;
+            title += order.direction == SortDirection::kAscending ? L" ▲" : L" ▼";
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = title.data();
         Header_SetItem(header, column, &item);
     }
 }

@@ -21,24 +21,24 @@ TEST_F(SongListSort, ThreeClicksSortAscendingDescendingThenFileOrder) {
                {"20000003", L"青花瓷", L"周杰伦", L"流行", L"国语"},
                {"20000004", L"东风破", L"周传雄", L"怀旧", L"国语"},
                {"20000005", L"稻香", L"周杰伦", L"流行", L"国语"}});
-    EXPECT_EQ(HeaderFormat(1), 0);
+    EXPECT_EQ(HeaderText(1), L"歌名");
 
     ClickHeader(1);
     EXPECT_EQ(ShownSongs(), (Songs{2, 5, 1, 4, 3})) << "ties in file order";
-    EXPECT_EQ(HeaderFormat(1), HDF_SORTUP);
+    EXPECT_EQ(HeaderText(1), L"歌名 ▲");
     ClickHeader(1);
     EXPECT_EQ(ShownSongs(), (Songs{3, 1, 4, 5, 2})) << "ties still in file order";
-    EXPECT_EQ(HeaderFormat(1), HDF_SORTDOWN);
+    EXPECT_EQ(HeaderText(1), L"歌名 ▼");
     ClickHeader(1);
     EXPECT_EQ(ShownSongs(), (Songs{1, 2, 3, 4, 5}));
-    EXPECT_EQ(HeaderFormat(1), 0);
+    EXPECT_EQ(HeaderText(1), L"歌名");
 
     ClickHeader(2);  // singers: 王 < 周传雄 < 周杰伦 (杰 after 传)
     EXPECT_EQ(ShownSongs(), (Songs{2, 4, 1, 3, 5}));
     ClickHeader(3);  // another column starts ascending, and takes the arrow
     EXPECT_EQ(ShownSongs(), (Songs{4, 1, 2, 3, 5})) << "怀旧 before 流行";
-    EXPECT_EQ(HeaderFormat(3), HDF_SORTUP);
-    EXPECT_EQ(HeaderFormat(2), 0);
+    EXPECT_EQ(HeaderText(3), L"类别 ▲");
+    EXPECT_EQ(HeaderText(2), L"歌手");
 }
 
 TEST_F(SongListSort, CodesOfDigitsSortAsNumbersAndTheFilterKeepsTheOrder) {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <iterator>
 
 #include "UserInput.h"
 #include "WinText.h"
@@ -109,15 +110,18 @@ void SongListTest::ClickHeader(int column) {
     nudge = (nudge + 1) % 3;
     const int x = item.left + (item.right - item.left) * (1 + nudge) / 4;
     ClickAt(header, {x, (item.top + item.bottom) / 2});
-    const int before = HeaderFormat(column);
-    PumpUntil([&] { return HeaderFormat(column) != before; }, 3000);
+    const std::wstring before = HeaderText(column);
+    PumpUntil([&] { return HeaderText(column) != before; }, 3000);
 }
 
-int SongListTest::HeaderFormat(int column) const {
+std::wstring SongListTest::HeaderText(int column) const {
+    wchar_t text[64] = L"";
     HDITEMW item{};
-    item.mask = HDI_FORMAT;
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = static_cast<int>(std::size(text));
     Header_GetItem(ListView_GetHeader(List()), column, &item);
-    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    return text;
 }
 
 bool SongListTest::DriveMenu(const std::function<void()>& open, const std::wstring& choice,

@@ -38,7 +38,7 @@ class SongListTest : public SongFileTest {
     POINT CellPoint(int index, int column) const;
     POINT CheckBoxPoint(int index) const;
     void ClickHeader(int column);
-    int HeaderFormat(int column) const;
+    std::wstring HeaderText(int column) const;
 
     // Opens the list's menu with `open` (a right click, keys) and reads its items; chooses
     // the item with the text `choice` (empty: closes the menu with Esc). False when no
