@@ -1,6 +1,6 @@
 # Provides the target qordale_xlsxwriter: the static libxlsxwriter that
 # scripts/build-xlsxwriter.sh builds from Debian's source with the additions of
-# scripts/xlsxwriter, natively or for mingw. The mingw build links Debian's static mingw zlib,
+# core/xlsxwriter/qordale_xlsxwriter.*, natively or for mingw. The mingw build links Debian's static mingw zlib,
 # so that the exe needs no DLL for either.
 if(TARGET qordale_xlsxwriter)
   return()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Debian's libxlsxwriter as a static library twice, natively for the core's tests and
 # benchmarks and cross for the mingw build, each with its bundled minizip and with the
-# additions of scripts/xlsxwriter (a read hook that lets the writer follow and stop the
+# additions of core/xlsxwriter/qordale_xlsxwriter.* (a read hook that lets the writer follow and stop the
 # packing; UTF-8 file names on Windows). The mingw build takes Debian's static mingw zlib,
 # so that qordale.exe needs no DLL for either. The source comes from `apt-get source`
 # (scripts/setup.sh enables deb-src); the results are installed into build/deps/xlsxwriter-
@@ -12,13 +12,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${QORDALE_DEPS:-$root/build/deps}
 src=$deps/libxlsxwriter-src
-additions=$root/scripts/xlsxwriter
+additions=$root/core/xlsxwriter
 toolchain=$root/cmake/mingw-i686.cmake
 triplet=i686-w64-mingw32
 
 # A stamp holds what a build was made from, so a changed toolchain, script or addition
 # rebuilds it.
-recipe=$(cat "${BASH_SOURCE[0]}" "$toolchain" "$additions"/* | sha256sum | cut -d' ' -f1)
+recipe=$(cat "${BASH_SOURCE[0]}" "$toolchain" "$additions"/qordale_xlsxwriter.[ch] | sha256sum | cut -d' ' -f1)
 current() { [ -f "$deps/xlsxwriter-$1/.built" ] && [ "$(cat "$deps/xlsxwriter-$1/.built")" = "$recipe" ]; }
 current native && current i686 && exit 0
 
