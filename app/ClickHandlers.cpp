@@ -12,7 +12,7 @@ namespace {
 
 struct ClickBinding {
     int controlId;
-    void (*handler)(MainWindow&);
+    CommandHandler handler;
 };
 
 constexpr ClickBinding kClickBindings[] = {
@@ -23,13 +23,12 @@ constexpr ClickBinding kClickBindings[] = {
 
 }  // namespace
 
-void RunClickHandler(MainWindow& window, int controlId) {
+CommandHandler ClickHandlerOf(int controlId) {
     for (const ClickBinding& binding : kClickBindings) {
-        if (binding.controlId == controlId) {
-            RunGuarded(window, binding.handler);
-            return;
-        }
+        if (binding.controlId == controlId)
+            return binding.handler;
     }
+    return nullptr;
 }
 
 void RunGuarded(MainWindow& window, const std::function<void(MainWindow&)>& handler) {

@@ -6,8 +6,10 @@ namespace qordale {
 
 class MainWindow;
 
-// Runs the handler bound to the clicked control; clicks on other controls do nothing.
-void RunClickHandler(MainWindow& window, int controlId);
+// What a click, a menu item or a key runs, through MainWindow::RunAction.
+using CommandHandler = void (*)(MainWindow&);
+// The handler bound to a clicked control; null for the controls that have none.
+CommandHandler ClickHandlerOf(int controlId);
 // Runs a handler of the main window so that running out of memory is reported, not thrown.
 void RunGuarded(MainWindow& window, const std::function<void(MainWindow&)>& handler);
 

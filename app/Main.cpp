@@ -33,7 +33,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     UpdateWindow(window.Window());
     qordale::RunFirstRunTest(window);
     // After the notice, with the window shown, so that a failure message has its owner.
-    qordale::RunGuarded(window, [](qordale::MainWindow& shown) {
+    window.RunAction([](qordale::MainWindow& shown) {
         qordale::LoadFirstSongFile(shown, qordale::CommandLineFiles());
     });
     qordale::RunMessageLoop(window);

@@ -20,6 +20,15 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"QordaleMain";
 
+// An auto check box turns its mark before it tells of the click; a click that is dropped
+// must not leave the box saying otherwise than the songs.
+void TurnBackAutoCheckBox(HWND control) {
+    if ((GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) != BS_AUTOCHECKBOX)
+        return;
+    const LRESULT state = SendMessageW(control, BM_GETCHECK, 0, 0);
+    SendMessageW(control, BM_SETCHECK, state == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+}
+
 void FillPresetRow(SongTable& songs) {
     songs.AppendRow();
     songs.SetCellText(0, 0, WideToGbk(L"无内容："));
@@ -75,10 +84,15 @@ bool MainWindow::Create(HINSTANCE instance) {
 
 void MainWindow::Attach(HWND window) {
     window_ = window;
+    actions_ = ActionGate(window);
 }
 
 void MainWindow::Detach() {
     window_ = nullptr;
+}
+
+bool MainWindow::RunAction(void (*handler)(MainWindow&)) {
+    return actions_.Run([this, handler] { RunGuarded(*this, handler); });
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -86,20 +100,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE:
             return OnCreate() ? 0 : -1;
         case WM_COMMAND:
-            // Esc comes as IDCANCEL without a control when the window has none of that id.
-            if (LOWORD(wParam) == kCancelExportButton && HIWORD(wParam) == BN_CLICKED) {
-                if (exports_)
-                    exports_->Cancel();
-                return 0;
-            }
-            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-                RunClickHandler(*this, LOWORD(wParam));
-                return 0;
-            }
-            // A menu (0) or an accelerator (1) sends no window. None runs while a workbook is
-            // written: they change the songs or open the find window.
-            if (lParam == 0 && !(exports_ && exports_->Running()) &&
-                RunSongListCommand(*this, LOWORD(wParam)))
+            if (OnCommand(wParam, lParam))
                 return 0;
             break;
         case WM_NOTIFY: {
@@ -109,30 +110,24 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_CONTEXTMENU:
-            // The list passes right clicks, Shift+F10 and the menu key on to its parent; while
-            // a workbook is written its menu is not offered.
+            // The list passes right clicks, Shift+F10 and the menu key on to its parent.
             if (songList_ && reinterpret_cast<HWND>(wParam) == songList_->Window()) {
-                if (!exports_ || !exports_->Running())
-                    ShowSongListMenu(*this, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                OnContextMenu(lParam);
                 return 0;
             }
             break;
         case WM_DROPFILES:
-            // A file dropped during a workbook write is not taken: its load could end in a
-            // message while the write's own end wants the window.
-            if (exports_ && exports_->Running()) {
-                DragFinish(reinterpret_cast<HDROP>(wParam));
-                return 0;
-            }
-            RunGuarded(*this, [wParam](MainWindow& window) {
-                OnFilesDropped(window, reinterpret_cast<HDROP>(wParam));
-            });
+            OnDropFiles(wParam);
+            return 0;
+        case kActionEndedMessage:
+            actions_.Ended(static_cast<DWORD>(wParam), static_cast<DWORD>(GetMessageTime()));
             return 0;
         case kWorkbookProgressMessage:
             exports_->OnProgressMessage();
             return 0;
         case kWorkbookDoneMessage:
             exports_->OnDoneMessage();
+            actions_.RunWaiting();
             return 0;
         case WM_SETCURSOR:
             if (exports_ && exports_->OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)))
@@ -157,29 +152,74 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-// While a workbook is written, the list still scrolls and shows, but no click or key of it
-// changes a check mark or the order under the write.
+bool MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Esc comes as IDCANCEL without a control when the window has none of that id. The one
+    // command that must get through while a workbook is written is its stop.
+    if (LOWORD(wParam) == kCancelExportButton && HIWORD(wParam) == BN_CLICKED) {
+        if (exports_)
+            exports_->Cancel();
+        return true;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+        const CommandHandler handler = ClickHandlerOf(LOWORD(wParam));
+        if (handler && !RunAction(handler))
+            TurnBackAutoCheckBox(reinterpret_cast<HWND>(lParam));
+        return true;
+    }
+    // A menu (0) or an accelerator (1) sends no window.
+    if (lParam == 0) {
+        if (const CommandHandler handler = SongListCommandHandler(LOWORD(wParam))) {
+            RunAction(handler);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The list still scrolls and shows while an action runs, but no click or key of it changes
+// a check mark or the order under the action.
 bool MainWindow::OnNotify(const NMHDR& header, LRESULT& result) {
     if (!songList_)
         return false;
-    if (exports_ && exports_->Running() && header.hwndFrom == songList_->Window()) {
-        switch (header.code) {
-            case NM_CLICK:
-            case NM_DBLCLK:
-            case NM_RCLICK:
-            case LVN_KEYDOWN:
-            case LVN_COLUMNCLICK:
-                return true;
-            default:
-                break;
+    if (header.hwndFrom != songList_->Window())
+        return songList_->HandleNotify(header, result);
+    switch (header.code) {
+        case LVN_COLUMNCLICK: {
+            const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem;
+            actions_.Run([this, column] {
+                RunGuarded(*this, [column](MainWindow& window) { OnSongColumnClicked(window, column); });
+            });
+            result = 0;
+            return true;
         }
+        case NM_CLICK:
+        case NM_DBLCLK:
+        case NM_RCLICK:
+        case LVN_KEYDOWN: {
+            bool handled = true;
+            if (!actions_.Run([&] { handled = songList_->HandleNotify(header, result); }))
+                result = 0;
+            return handled;
+        }
+        default:
+            return songList_->HandleNotify(header, result);
     }
-    if (header.hwndFrom == songList_->Window() && header.code == LVN_COLUMNCLICK) {
-        OnSongColumnClicked(*this, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
-        result = 0;
-        return true;
+}
+
+void MainWindow::OnContextMenu(LPARAM lParam) {
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    // The chosen command runs as part of this action, before the menu's call returns.
+    actions_.Run([this, at] { ShowSongListMenu(*this, at); });
+}
+
+void MainWindow::OnDropFiles(WPARAM wParam) {
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    // A file dropped during another action is not taken: it would replace the text under it.
+    if (!actions_.Run([this, drop] {
+            RunGuarded(*this, [drop](MainWindow& window) { OnFilesDropped(window, drop); });
+        })) {
+        DragFinish(drop);
     }
-    return songList_->HandleNotify(header, result);
 }
 
 bool MainWindow::OnCreate() {
@@ -209,10 +249,14 @@ bool MainWindow::OnCreate() {
     songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_.songs, model_.shown);
     songList_->SetOnChecksChanged([this] { ShowCheckedCount(*this); });
     songList_->Refresh();
-    find_.SetOnQueryChanged([this] { RunGuarded(*this, OnFindQueryChanged); });
-    find_.SetOnClosed([this] { RunGuarded(*this, OnFindClosed); });
+    // The find window's text has changed already; the list follows it once it may.
+    find_.SetOnQueryChanged([this] {
+        actions_.RunWhenFree([this] { RunGuarded(*this, OnFindQueryChanged); });
+    });
+    find_.SetOnClosed([this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindClosed); }); });
     DragAcceptFiles(window_, TRUE);
     exports_ = std::make_unique<WorkbookExport>(*this);
+    actions_.SetBackgroundWork([this] { return exports_->Running(); });
     return true;
 }
 

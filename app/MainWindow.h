@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ActionGate.h"
 #include "ControlTable.h"
 #include "FindSongsWindow.h"
 #include "MainLayout.h"
@@ -55,6 +56,9 @@ class MainWindow {
     // The designed buttons and the check box: everything a click acts through.
     std::vector<HWND> ActionControls() const;
     WorkbookExport& WorkbookExports() { return *exports_; }
+    // Every command of the user starts here: it runs unless another action runs.
+    bool RunAction(void (*handler)(MainWindow&));
+    const ActionGate& Actions() const { return actions_; }
 
   private:
     friend class WindowBinding<MainWindow>;
@@ -62,7 +66,10 @@ class MainWindow {
     void Detach();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCreate();
+    bool OnCommand(WPARAM wParam, LPARAM lParam);
     bool OnNotify(const NMHDR& header, LRESULT& result);
+    void OnContextMenu(LPARAM lParam);
+    void OnDropFiles(WPARAM drop);
     TextView& View(int id) const { return *TextView::From(controls_[id]); }
 
     HWND window_ = nullptr;
@@ -74,6 +81,7 @@ class MainWindow {
     FindSongsWindow find_;
     ScopedAccelerators accelerators_;
     std::unique_ptr<WorkbookExport> exports_;
+    ActionGate actions_;
 };
 
 }  // namespace qordale

@@ -19,11 +19,15 @@ bool TranslateProgramMessage(MainWindow& window, MSG& msg) {
     HWND main = window.Window();
     if (!IsWindow(main))
         return false;
+    HWND find = window.Find().Window();
+    const bool ours = msg.hwnd == main || IsChild(main, msg.hwnd) ||
+                      (find && (msg.hwnd == find || IsChild(find, msg.hwnd)));
+    if (ours && window.Actions().MadeWhileBusy(msg))
+        return true;  // dropped
     if (window.Accelerators() && TranslateAcceleratorW(main, window.Accelerators(), &msg))
         return true;
     // Tab and the arrow keys move between the controls, as in a dialog; Esc closes the find
     // window.
-    HWND find = window.Find().Window();
     if (find && IsDialogMessageW(find, &msg))
         return true;
     return IsDialogMessageW(main, &msg) != 0;

@@ -4,10 +4,10 @@
 
 namespace qordale {
 
-// Lets the window handle its waiting events (repaints, clicks) during a long walk over the
-// rows, so it stays responsive and a click can run its handler in between. Pumping after
-// every row would cost more than the walk itself on a million rows, so Due() says when a
-// few milliseconds have passed.
+// Lets the window handle its waiting events (repaints, scrolling) during a long walk over
+// the rows, so it stays responsive; the window's own gate keeps a click from starting
+// another action meanwhile. Pumping after every row would cost more than the walk itself on
+// a million rows, so Due() says when a few milliseconds have passed.
 class EventPump {
   public:
     explicit EventPump(HWND window);

@@ -13,7 +13,7 @@ namespace {
 struct MenuItem {
     int commandId;  // 0 for a separator
     const wchar_t* text;
-    void (*handler)(MainWindow&);
+    CommandHandler handler;
 };
 
 // The menu as it is shown, top to bottom; a tab puts the key on the right.
@@ -68,18 +68,16 @@ void ShowSongListMenu(MainWindow& window, POINT screenPoint) {
         return;
     const int chosen = TrackPopupMenuEx(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x,
                                         screenPoint.y, window.Window(), nullptr);
-    if (chosen != 0)
-        RunSongListCommand(window, chosen);
+    if (const CommandHandler handler = SongListCommandHandler(chosen))
+        RunGuarded(window, handler);
 }
 
-bool RunSongListCommand(MainWindow& window, int commandId) {
+CommandHandler SongListCommandHandler(int commandId) {
     for (const MenuItem& item : kSongListMenu) {
-        if (item.commandId != 0 && item.commandId == commandId) {
-            RunGuarded(window, item.handler);
-            return true;
-        }
+        if (item.commandId != 0 && item.commandId == commandId)
+            return item.handler;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace qordale

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-namespace qordale {
+#include "ClickHandlers.h"
 
-class MainWindow;
+namespace qordale {
 
 // Commands of the song list's menu and of the keys; menu ids, beyond the control ids.
 enum SongListCommand : int {
@@ -18,10 +18,10 @@ enum SongListCommand : int {
 
 // The song list's popup menu at a screen point, or by the focused row when the point is
 // (-1, -1) as a key sends it (Shift+F10, the menu key). The chosen command runs before this
-// returns.
+// returns, as part of the same action.
 void ShowSongListMenu(MainWindow& window, POINT screenPoint);
 
-// Runs a command of the menu (or its key); false for an id that is none of them.
-bool RunSongListCommand(MainWindow& window, int commandId);
+// The handler of a command of the menu (or its key); null for an id that is none of them.
+CommandHandler SongListCommandHandler(int commandId);
 
 }  // namespace qordale

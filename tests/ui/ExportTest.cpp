@@ -180,22 +180,22 @@ TEST_F(Export, DetailsOfCheckedRowsGatherInTheDetailBuffer) {
     EXPECT_EQ(window.DetailBuffer().Bytes(), once + once);
 }
 
-TEST_F(Export, AClickDuringALongWalkCountsForTheRowsNotYetVisited) {
+TEST_F(Export, AClickDuringALongWalkIsDroppedAndTheWalkCollectsEveryRow) {
     SongTable& table = window.SongList().Table();
     table.Clear();
     const int rows = 1000000;
     for (int i = 0; i < rows; ++i) table.AppendRecord({"12345678", "", "", "", ""}, "\r\n");
     table.SetAllChecked(1);
     window.SongList().Refresh();
-    // Waiting in the queue when the walk starts, the click runs at the walk's first pause
-    // and clears every row; the walk then finds no more checked rows.
+    // Waiting in the queue when the walk starts, the click reaches the check box at the
+    // walk's first pause, where it would clear every row under the walk; it is not run.
     SendMessageW(Control(选择框1), BM_SETCHECK, BST_CHECKED, 0);
     PostMessageW(Control(选择框1), BM_CLICK, 0, 0);
     Click(按钮5);
-    const size_t codes = window.CodeBuffer().Bytes().size() / 10;
-    EXPECT_GT(codes, 0u);
-    EXPECT_LT(codes, static_cast<size_t>(rows));
-    EXPECT_EQ(CheckedCount(), 0);
+    test::PumpProgramUntil(window, [] { return false; }, 200);
+    EXPECT_EQ(window.CodeBuffer().Bytes().size(), static_cast<size_t>(rows) * 10);
+    EXPECT_EQ(CheckedCount(), rows);
+    EXPECT_EQ(SendMessageW(Control(选择框1), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 struct WorkbookRun {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace qordale {
+
+// One action at a time. A long walk over the songs lets the window handle its events so
+// that it repaints, and a modal dialog runs a loop of its own; a click or key arriving then
+// must not start a second action inside the first, which would change the rows or the
+// buffers under it. Everything that starts an action comes through here.
+class ActionGate {
+  public:
+    // `window` is told of each action's end (kActionEndedMessage), and hands it to Ended().
+    explicit ActionGate(HWND window = nullptr) : window_(window) {}
+    // What else keeps the program busy: a workbook being written on its thread.
+    void SetBackgroundWork(std::function<bool()> running) { background_ = std::move(running); }
+    bool Busy() const { return running_ || (background_ && background_()); }
+
+    // Runs `action` unless another runs; false when it was dropped.
+    bool Run(const std::function<void()>& action);
+    // Runs `action` now, or when the running action ends. Meant for state the user has
+    // already changed (the find window's text), which must not be lost: a later call
+    // replaces an earlier one still waiting.
+    void RunWhenFree(std::function<void()> action);
+    // After background work ended: what waited for it.
+    void RunWaiting();
+
+    // kActionEndedMessage as the window received it: its wParam and its time.
+    void Ended(DWORD startedAt, DWORD endedAt);
+    // For the message loop: a press made while an action ran, still queued behind it. It is
+    // dropped, not run late: a double click on an export must export once. Typing into a
+    // text box is kept.
+    bool MadeWhileBusy(const MSG& msg) const;
+
+  private:
+    HWND window_;
+    bool running_ = false;
+    bool everEnded_ = false;
+    // When the last action started and ended, by the time of the input that started it and
+    // of the message that told its end: GetTickCount() may run ahead of the clock that
+    // stamps input (under wine it does, by milliseconds).
+    DWORD startedAt_ = 0;
+    DWORD endedAt_ = 0;
+    std::function<void()> waiting_;
+    std::function<bool()> background_;
+};
+
+}  // namespace qordale
