@@ -38,7 +38,8 @@ void OnFindClosed(MainWindow& window);
 void OnSongColumnClicked(MainWindow& window, int column);
 
 // What shows the counts: 标签4 and the find window's line (the songs shown), and the main
-// window's caption (the checked songs). Each handler that changes them calls these.
+// window's caption (the checked songs). The model's notice of changed songs calls both
+// (MainWindow::OnCreate connects it); a new find query calls the first.
 void ShowSongCount(MainWindow& window);
 void ShowCheckedCount(MainWindow& window);
 

@@ -29,10 +29,13 @@ void TurnBackAutoCheckBox(HWND control) {
     SendMessageW(control, BM_SETCHECK, state == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
 }
 
-void FillPresetRow(SongTable& songs) {
+// What the list shows until the first Analyze.
+SongTable PresetSongs() {
+    SongTable songs;
     songs.AppendRow();
     songs.SetCellText(0, 0, WideToGbk(L"无内容："));
     songs.SetCellText(0, 1, WideToGbk(L"请浏览搜歌文件后点分析！"));
+    return songs;
 }
 
 }  // namespace
@@ -245,10 +248,14 @@ bool MainWindow::OnCreate() {
     RawText().Show(model_.rawText);
     CodeBuffer().Show(model_.codeBuffer);
     DetailBuffer().Show(model_.detailBuffer);
-    FillPresetRow(model_.songs);
-    songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_.songs, model_.shown);
-    songList_->SetOnChecksChanged([this] { ShowCheckedCount(*this); });
-    songList_->Refresh();
+    songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_);
+    // Whatever changed the songs or their marks, the list, 标签4 and the caption follow.
+    model_.SetOnSongsChanged([this] {
+        songList_->Refresh();
+        ShowSongCount(*this);
+        ShowCheckedCount(*this);
+    });
+    model_.ReplaceSongs(PresetSongs());
     // The find window's text has changed already; the list follows it once it may.
     find_.SetOnQueryChanged([this] {
         actions_.RunWhenFree([this] { RunGuarded(*this, OnFindQueryChanged); });

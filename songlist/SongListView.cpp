@@ -22,8 +22,8 @@ bool KeyIsDown(int key) {
 }
 }  // namespace
 
-SongListView::SongListView(HWND listView, SongTable& table, ShownSongs& shown)
-    : window_(listView), table_(table), shown_(shown) {
+SongListView::SongListView(HWND listView, SongModel& model)
+    : window_(listView), model_(model), table_(model.songs), shown_(model.shown) {
     ListView_SetExtendedListViewStyle(
         window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     // Owner-data lists must be told that the state images (the check boxes) come from us.
@@ -37,34 +37,6 @@ SongListView::SongListView(HWND listView, SongTable& table, ShownSongs& shown)
         spec.pszText = const_cast<wchar_t*>(column.title);
         ListView_InsertColumn(window_, index++, &spec);
     }
-}
-
-int SongListView::AppendRow() {
-    const int row = table_.AppendRow();
-    if (row < 0)
-        return row;
-    if (shown_.Plain()) {
-        ListView_SetItemCountEx(window_, table_.GetRowCount(),
-                                LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    } else {
-        shown_.Update();
-        Refresh();
-    }
-    return row;
-}
-
-void SongListView::SetCellText(int row, int column, std::string_view text) {
-    table_.SetCellText(row, column, text);
-    RedrawRow(row);
-}
-
-std::string_view SongListView::GetCellText(int row, int column) const {
-    return table_.GetCellText(row, column);
-}
-
-void SongListView::SetRowChecked(int row, int state) {
-    table_.SetRowChecked(row, state);
-    RedrawRow(row);
 }
 
 void SongListView::EnsureRowVisible(int row) {
@@ -103,18 +75,6 @@ void SongListView::ClearSelection() {
         ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
 }
 
-// Only a row's place in the list says which list item to repaint; when the list is not the
-// table, repainting what is in view is cheaper than looking the row up.
-void SongListView::RedrawRow(int row) {
-    if (row < 0 || row >= table_.GetRowCount())
-        return;
-    if (shown_.Plain()) {
-        ListView_RedrawItems(window_, row, row);
-    } else {
-        InvalidateRect(window_, nullptr, FALSE);
-    }
-}
-
 std::vector<int> SongListView::SelectedRows() const {
     std::vector<int> rows;
     const int selected = ListView_GetSelectedCount(window_);
@@ -134,12 +94,9 @@ std::vector<int> SongListView::SelectedRows() const {
 void SongListView::ToggleRows(const std::vector<int>& rows) {
     if (rows.empty())
         return;
-    for (int row : rows) table_.SetRowChecked(row, table_.GetRowChecked(row) == 1 ? 0 : 1);
-    InvalidateRect(window_, nullptr, FALSE);
+    model_.ToggleRows(rows);  // whose notice has the list refreshed
     // Without an immediate paint wine leaves a row toggled by the space bar drawn stale.
     UpdateWindow(window_);
-    if (onChecksChanged_)
-        onChecksChanged_();
 }
 
 // Wine's hit test answers LVHT_ONITEMSTATEICON for a click anywhere in a row of a

@@ -21,17 +21,9 @@ std::wstring SkippedLinesNotice(const SongTextSummary& summary) {
 
 void OnAnalyzeClicked(MainWindow& window) {
     SongModel& model = window.Model();
-    const SongTextSummary summary = model.Analyze();
-    SongListView& list = window.SongList();
-    list.Refresh();
-    list.EnsureIndexVisible(model.shown.Count() - 1);
-
-    // Under a find query the shown songs are the ones counted, and picked from.
-    const int count = model.SongCount();
-    ShowSongCount(window);
-    SetWindowTextGbk(window.PickCountBox(),
-                     FormatHalf(model.shown.Filtered() ? model.shown.Count() : count));
-    ShowCheckedCount(window);
+    const SongTextSummary summary = model.Analyze();  // whose notice shows the new songs
+    window.SongList().EnsureIndexVisible(model.shown.Count() - 1);
+    SetWindowTextGbk(window.PickCountBox(), FormatHalf(model.PickableCount()));
     UpdateWindow(window.Window());
     if (window.Find().IsOpen())
         model.shown.PrepareQueries();  // for the next key in the find window
@@ -42,8 +34,8 @@ void OnAnalyzeClicked(MainWindow& window) {
         ShowWarning(window.Window(), SkippedLinesNotice(summary));
     }
     if (summary.tableFull) {
-        ShowWarning(window.Window(),
-                    L"文件太大，只分析了前 " + std::to_wstring(count) + L" 首歌曲。");
+        ShowWarning(window.Window(), L"文件太大，只分析了前 " +
+                                         std::to_wstring(model.songs.GetRowCount()) + L" 首歌曲。");
     }
 }
 

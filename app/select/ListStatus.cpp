@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "ClickHandlers.h"
@@ -7,12 +8,9 @@ namespace qordale {
 
 void ShowSongCount(MainWindow& window) {
     const SongModel& model = window.Model();
-    std::wstring count;  // 标签4's designed caption, until the first Analyze
-    if (model.shown.Filtered()) {
-        count = std::to_wstring(model.shown.Count());
-    } else if (model.songCount) {
-        count = std::to_wstring(*model.songCount);
-    }
+    std::wstring count;  // 标签4's designed caption, until there are songs to count
+    if (const std::optional<int> counted = model.CountedSongs())
+        count = std::to_wstring(*counted);
     SetWindowTextW(window.SongCountLabel(), count.c_str());
     window.Find().ShowCount(model.shown.Count(), model.songs.GetRowCount());
 }
@@ -20,7 +18,7 @@ void ShowSongCount(MainWindow& window) {
 // The count is the table's, kept as marks change, so this costs the same for any list.
 void ShowCheckedCount(MainWindow& window) {
     const SongModel& model = window.Model();
-    if (!model.songCount)
+    if (!model.Analyzed())
         return;  // the designed caption stays until a file has been analysed
     const std::wstring caption = std::wstring(kMainWindow.caption) + L" - " +
                                  model.analyzedPath.filename().wstring() + L" - 已勾选 " +

@@ -4,7 +4,6 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "PickRequest.h"
-#include "RandomPick.h"
 #include "WinText.h"
 
 namespace qordale {
@@ -25,23 +24,13 @@ void OnCheckAllClicked(MainWindow& window) {
     const LRESULT state = SendMessageW(window.CheckAllBox(), BM_GETCHECK, 0, 0);
     if (state != BST_CHECKED && state != BST_UNCHECKED)
         return;
-    SongModel& model = window.Model();
-    const int mark = state == BST_CHECKED ? 1 : 0;
-    if (model.shown.Filtered()) {
-        for (int row : model.shown.Listed()) model.songs.SetRowChecked(row, mark);
-    } else {
-        model.songs.SetAllChecked(mark);
-    }
-    window.SongList().Refresh();
-    ShowCheckedCount(window);
+    window.Model().MarkShown(state == BST_CHECKED ? 1 : 0);
 }
 
 void OnPickConfirmClicked(MainWindow& window) {
     SongModel& model = window.Model();
-    // Under a find query the pick draws among the songs shown, and 标签4 shows their count.
-    const bool filtered = model.shown.Filtered();
-    const PickRequest request = ReadPickRequest(GetWindowTextGbk(window.PickCountBox()),
-                                                filtered ? model.shown.Count() : model.SongCount());
+    const PickRequest request =
+        ReadPickRequest(GetWindowTextGbk(window.PickCountBox()), model.PickableCount());
     switch (request.verdict) {
         case PickVerdict::kNotANumber:
             ShowWarning(window.Window(), kPickNotANumber);
@@ -52,39 +41,19 @@ void OnPickConfirmClicked(MainWindow& window) {
         case PickVerdict::kPick:
             break;
     }
-    if (filtered) {
-        PickRandomRows(model.songs, model.shown.Listed(), request.count, model.random);
-    } else {
-        PickRandomRows(model.songs, request.count, model.random);
-    }
-    window.SongList().Refresh();
-    ShowCheckedCount(window);
+    model.PickShown(request.count);
 }
 
 void CheckSelectedSongs(MainWindow& window) {
-    for (int row : window.SongList().SelectedRows()) window.Model().songs.SetRowChecked(row, 1);
-    window.SongList().Refresh();
-    ShowCheckedCount(window);
+    window.Model().MarkRows(window.SongList().SelectedRows(), 1);
 }
 
 void UncheckSelectedSongs(MainWindow& window) {
-    for (int row : window.SongList().SelectedRows()) window.Model().songs.SetRowChecked(row, 0);
-    window.SongList().Refresh();
-    ShowCheckedCount(window);
+    window.Model().MarkRows(window.SongList().SelectedRows(), 0);
 }
 
 void InvertShownSongs(MainWindow& window) {
-    SongModel& model = window.Model();
-    const auto invert = [&model](int row) {
-        model.songs.SetRowChecked(row, model.songs.GetRowChecked(row) == 1 ? 0 : 1);
-    };
-    if (model.shown.Filtered()) {
-        for (int row : model.shown.Listed()) invert(row);
-    } else {
-        for (int row = 0; row < model.songs.GetRowCount(); ++row) invert(row);
-    }
-    window.SongList().Refresh();
-    ShowCheckedCount(window);
+    window.Model().InvertShown();
 }
 
 }  // namespace qordale

@@ -244,7 +244,7 @@ class Bench : public test::SongFileTest {
                    warned = warning.Seconds();
                }));
         Report("  of which until the warning shows (parse, fill, paint)", warned - analyzeStart);
-        std::printf("rows: %d\n", window.SongList().GetRowCount());
+        std::printf("rows: %d\n", window.Model().songs.GetRowCount());
         Settle();
         Report("song list: set the row count and first paint", Seconds([&] {
                    window.SongList().Refresh();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 
 #include "IndexedText.h"
@@ -12,24 +14,68 @@
 
 namespace qordale {
 
-// The program's working state, apart from the windows that show it: the handlers change
-// this, and the controls only show it.
-struct SongModel {
+// The program's working state, apart from the windows that show it, and the rules by which
+// the songs and their marks change. The handlers and the song list ask the model for a
+// change; the model tells, through one notice, that the songs changed, and the controls
+// show them anew.
+class SongModel {
+    SongTable table_;  // changed only through the members below
+
+  public:
+    SongModel() = default;
+    SongModel(const SongModel&) = delete;
+    SongModel& operator=(const SongModel&) = delete;
+
+    // The songs, for reading; they change only through the rules below.
+    const SongTable& songs{table_};
+    ShownSongs shown{table_};  // which songs the list shows, in which order
+
     IndexedText rawText;  // the loaded file's bytes (or the raw-text box's preset text)
     std::filesystem::path loadedPath;
-    SongTable songs;
-    ShownSongs shown{songs};             // which songs the list shows, in which order
-    std::optional<int> songCount;        // empty until the first Analyze
     std::filesystem::path analyzedPath;  // the file the songs came from
     IndexedText codeBuffer;
     IndexedText detailBuffer;
     std::string settingsValue;  // the first-run value read from the settings file
     std::mt19937_64 random;     // seeded once by the caller
 
+    // Called after every change the members below make to the songs or their marks, once
+    // per change, when the change is complete.
+    void SetOnSongsChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+
     // Replaces the songs with the records of the loaded text, all unchecked, and shows them
     // with the same find query and order as before.
     SongTextSummary Analyze();
-    int SongCount() const { return songCount.value_or(0); }
+    // False until the first Analyze: until then the songs are the list's preset row, and
+    // the counts keep their designed captions.
+    bool Analyzed() const { return analyzed_; }
+    // Puts `table` in place of the songs, cells and marks as they are, and shows it with the
+    // same query and order; Analyzed() stays as it was. For the preset row (and the tests).
+    void ReplaceSongs(SongTable table);
+
+    // The rules of the marks. "The shown songs" are the rows a find query shows, or every
+    // row when there is none; sorting changes only their order.
+    // 全选 either way: marks the shown songs with `mark` (1 checks, 0 clears).
+    void MarkShown(int mark);
+    // Checks each shown song that is clear and clears each that is checked.
+    void InvertShown();
+    // Marks the given table rows with `mark` (the list's menu on its selection); rows outside
+    // the table are ignored.
+    void MarkRows(std::span<const int> rows, int mark);
+    // Toggles each of the given table rows once (a click on a check box, Space on the
+    // selection); rows outside the table are ignored.
+    void ToggleRows(std::span<const int> rows);
+    // The songs that are counted (标签4) and that a pick draws from: the shown songs under a
+    // find query, otherwise every song once a file has been analysed; none to count before.
+    std::optional<int> CountedSongs() const;
+    int PickableCount() const { return CountedSongs().value_or(0); }
+    // Checks `count` distinct songs drawn among the shown songs (see PickRandomRows).
+    void PickShown(int count);
+
+  private:
+    void Changed() const;
+
+    bool analyzed_ = false;
+    std::function<void()> onChanged_;
 };
 
 }  // namespace qordale

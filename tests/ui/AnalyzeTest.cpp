@@ -16,9 +16,9 @@ using test::SongFileTest;
 class Analysis : public SongFileTest {
   protected:
     std::string Cell(int row, int column) {
-        return std::string(window.SongList().GetCellText(row, column));
+        return std::string(window.Model().songs.GetCellText(row, column));
     }
-    int Rows() { return window.SongList().GetRowCount(); }
+    int Rows() { return window.Model().songs.GetRowCount(); }
     int ListViewRows() { return ListView_GetItemCount(Control(超级列表框1)); }
 };
 
@@ -92,7 +92,7 @@ TEST_F(Analysis, ShortLinesAreSkippedWithOneMessage) {
 TEST_F(Analysis, AgainOrWithAShorterFileLeavesExactlyTheNewRecords) {
     Load(test::Records(5));
     Analyze();
-    window.SongList().SetRowChecked(2, 1);
+    MarkRows({2}, 1);
     Analyze();
     EXPECT_EQ(Rows(), 5);
     EXPECT_EQ(Cell(4, 0), "20000005\r\n");

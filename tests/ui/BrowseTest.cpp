@@ -27,7 +27,7 @@ TEST_F(Loading, ChosenFileFillsTheRawTextAndEnablesAnalyze) {
     EXPECT_EQ(Caption(Control(编辑框1)), GbkToWide(text));
     EXPECT_EQ(Caption(Control(标签1)), path);
     EXPECT_TRUE(AnalyzeEnabled());
-    EXPECT_EQ(window.SongList().GetRowCount(), 1) << "loading leaves the list alone";
+    EXPECT_EQ(window.Model().songs.GetRowCount(), 1) << "loading leaves the list alone";
 }
 
 TEST_F(Loading, CancellingChangesNothing) {

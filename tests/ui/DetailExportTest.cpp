@@ -87,7 +87,7 @@ test::ExpectedWorkbook WithHeader(std::vector<std::vector<std::string>> songs) {
 
 TEST_F(DetailExport, AWorkbookOfEverySongUnderAHeaderRow) {
     LoadFourSongs();
-    window.SongList().SetRowChecked(1, 1);  // checked or not, every song goes
+    MarkRows({1}, 1);  // checked or not, every song goes
     ExportDetails(false, L"all.xlsx", kWorkbookType);
 
     const std::string sheet = Sheet(L"all.xlsx");
@@ -102,8 +102,8 @@ TEST_F(DetailExport, AWorkbookOfEverySongUnderAHeaderRow) {
 
 TEST_F(DetailExport, AWorkbookOfTheCheckedSongsInFileOrder) {
     LoadFourSongs();
-    window.SongList().SetRowChecked(3, 1);
-    window.SongList().SetRowChecked(0, 1);
+    MarkRows({3}, 1);
+    MarkRows({0}, 1);
     ExportDetails(true, L"checked.xlsx", kWorkbookType);
 
     test::LeaveForReadBack(folder.File(L"checked.xlsx"), "detail-checked",
@@ -113,8 +113,8 @@ TEST_F(DetailExport, AWorkbookOfTheCheckedSongsInFileOrder) {
 
 TEST_F(DetailExport, CheckedSongsHiddenByTheFilterAreWrittenToo) {
     LoadFourSongs();
-    window.SongList().SetRowChecked(0, 1);
-    window.SongList().SetRowChecked(2, 1);
+    MarkRows({0}, 1);
+    MarkRows({2}, 1);
     ASSERT_TRUE(OpenFindWithKeys());
     SetFindText(L"20000002");
     ASSERT_TRUE(test::PumpUntil([&] { return ShownSongs() == std::vector<int>{2}; }));
@@ -132,7 +132,7 @@ TEST_F(DetailExport, CheckedSongsHiddenByTheFilterAreWrittenToo) {
 
 TEST_F(DetailExport, TheTabSeparatedTextByteForByte) {
     LoadFourSongs();
-    window.SongList().SetRowChecked(1, 1);
+    MarkRows({1}, 1);
     ExportDetails(false, L"all.txt", kTextType);
     ExportDetails(true, L"checked.txt", kTextType);
 

@@ -62,7 +62,7 @@ TEST_F(Dropping, OneFileLoadsAsBrowseWould) {
     EXPECT_EQ(Caption(Control(编辑框1)), GbkToWide(gbk) + L"\r\n");
     EXPECT_EQ(Caption(Control(标签1)), path);
     EXPECT_TRUE(AnalyzeEnabled());
-    EXPECT_EQ(window.SongList().GetRowCount(), 1) << "loading leaves the list alone";
+    EXPECT_EQ(window.Model().songs.GetRowCount(), 1) << "loading leaves the list alone";
 
     // The same reading: a UTF-8 file is converted, an empty one disables Analyze.
     const std::wstring utf8 = Write(L"utf8.txt", "1||\xE4\xB8\xAD\r\n");

@@ -24,8 +24,12 @@ class Export : public SongFileTest {
         Load(test::Records(records));
         Analyze();
     }
-    void Check(std::initializer_list<int> rows) {
-        for (int row : rows) window.SongList().SetRowChecked(row, 1);
+    void Check(std::initializer_list<int> rows) { MarkRows(rows, 1); }
+    // Rewrites one cell, through the model as every change of the songs goes.
+    void SetCell(int row, int column, std::string_view text) {
+        SongTable songs = window.Model().songs;
+        songs.SetCellText(row, column, text);
+        window.Model().ReplaceSongs(std::move(songs));
     }
     // Exports through the save dialog, answered with `path` (empty: cancelled).
     void ExportCodesTo(const std::wstring& path) {
@@ -59,8 +63,8 @@ class Export : public SongFileTest {
 
 TEST_F(Export, CheckedCodesGoToTheFileInRowOrder) {
     LoadAndAnalyze(8);
-    window.SongList().SetRowChecked(5, 1);
-    window.SongList().SetRowChecked(2, 1);
+    MarkRows({5}, 1);
+    MarkRows({2}, 1);
     const std::wstring target = folder.File(L"codes.txt");
     ExportCodesTo(target);
     EXPECT_EQ(test::ReadFileBytes(target), "20000003\r\n20000006\r\n");
@@ -97,7 +101,7 @@ TEST_F(Export, CellsAreWrittenAsTheyStand) {
     ASSERT_TRUE(test::FileExists(target));
     EXPECT_EQ(test::ReadFileBytes(target), "");
     // An empty code cell adds nothing.
-    window.SongList().SetCellText(1, 0, "");
+    SetCell(1, 0, "");
     Check({0, 1, 2});
     ExportCodesTo(target);
     EXPECT_EQ(test::ReadFileBytes(target), "20000001\r\n20000003\r\n");
@@ -181,12 +185,11 @@ TEST_F(Export, DetailsOfCheckedRowsGatherInTheDetailBuffer) {
 }
 
 TEST_F(Export, AClickDuringALongWalkIsDroppedAndTheWalkCollectsEveryRow) {
-    SongTable& table = window.SongList().Table();
-    table.Clear();
+    SongTable table;
     const int rows = 1000000;
     for (int i = 0; i < rows; ++i) table.AppendRecord({"12345678", "", "", "", ""}, "\r\n");
     table.SetAllChecked(1);
-    window.SongList().Refresh();
+    window.Model().ReplaceSongs(std::move(table));
     // Waiting in the queue when the walk starts, the click reaches the check box at the
     // walk's first pause, where it would clear every row under the walk; it is not run.
     SendMessageW(Control(选择框1), BM_SETCHECK, BST_CHECKED, 0);
@@ -262,7 +265,7 @@ TEST_F(Workbook, ThePresetRowAndAnEmptyCancelledRun) {
 
 TEST_F(Workbook, BytesThatAreNotGbkDoNotStopTheExport) {
     LoadAndAnalyze(2);
-    window.SongList().SetCellText(1, 1, "bad \x81\r\n");  // a lead byte with nothing after it
+    SetCell(1, 1, "bad \x81\r\n");  // a lead byte with nothing after it
     const std::wstring target = folder.File(L"stray.xlsx");
     ExportWorkbookTo(target);
     const std::string sheet = Sheet(target);

@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, SongListStartsWithItsColumnsAndPresetRow) {
     }
     EXPECT_EQ(ListView_GetCheckState(list, 0), FALSE);
     // The cells hold GBK bytes, with no line end of their own.
-    SongListView& songs = window.SongList();
+    const SongTable& songs = window.Model().songs;
     EXPECT_EQ(songs.GetCellText(0, 0), WideToGbk(L"无内容："));
     EXPECT_EQ(songs.GetCellText(0, 1), WideToGbk(L"请浏览搜歌文件后点分析！"));
     EXPECT_EQ(songs.GetRowChecked(0), 0);

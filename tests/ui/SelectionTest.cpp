@@ -24,17 +24,17 @@ class Selection : public SongFileTest {
 TEST_F(Selection, CheckAllChecksAndClearsEveryRow) {
     // Before any Analyze the preset row is a row like any other.
     Click(选择框1);
-    EXPECT_EQ(window.SongList().GetRowChecked(0), 1);
+    EXPECT_EQ(window.Model().songs.GetRowChecked(0), 1);
     EXPECT_EQ(ListView_GetCheckState(Control(超级列表框1), 0), TRUE);
     Click(选择框1);
     EXPECT_EQ(CheckedCount(), 0);
 
     LoadAndAnalyze(40);
-    window.SongList().SetRowChecked(3, 1);
+    MarkRows({3}, 1);
     Click(选择框1);
     EXPECT_EQ(SendMessageW(Control(选择框1), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(CheckedCount(), 40);
-    window.SongList().SetRowChecked(7, 0);  // a row cleared by hand leaves the box as it is
+    MarkRows({7}, 0);  // a row cleared by hand leaves the box as it is
     EXPECT_EQ(SendMessageW(Control(选择框1), BM_GETCHECK, 0, 0), BST_CHECKED);
     Click(选择框1);
     EXPECT_EQ(CheckedCount(), 0);
@@ -70,13 +70,13 @@ TEST_F(Selection, PicksCheckThatManyDistinctRows) {
 
 TEST_F(Selection, RepeatedPicksKeepEarlierChecks) {
     LoadAndAnalyze(100);
-    window.SongList().SetRowChecked(0, 1);
+    MarkRows({0}, 1);
     SetPickCount(L"30");
     Click(按钮6);
     const int afterFirst = CheckedCount();
     EXPECT_GE(afterFirst, 30);
     EXPECT_LE(afterFirst, 31);
-    EXPECT_EQ(window.SongList().GetRowChecked(0), 1);
+    EXPECT_EQ(window.Model().songs.GetRowChecked(0), 1);
     Click(按钮6);
     EXPECT_GE(CheckedCount(), afterFirst);
     EXPECT_GE(CheckedCount(), 30);
@@ -105,14 +105,14 @@ TEST_F(Selection, TheUsersClicksAndSpaceBarToggleARow) {
     ASSERT_TRUE(hit.flags & LVHT_ONITEMSTATEICON);
     PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(list, WM_LBUTTONUP, 0, at);
-    EXPECT_TRUE(test::PumpUntil([&] { return window.SongList().GetRowChecked(2) == 1; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return window.Model().songs.GetRowChecked(2) == 1; }));
     EXPECT_EQ(ListView_GetCheckState(list, 2), TRUE);
 
     SetFocus(list);
     ListView_SetItemState(list, 4, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
     PostMessageW(list, WM_KEYUP, VK_SPACE, 0);
-    EXPECT_TRUE(test::PumpUntil([&] { return window.SongList().GetRowChecked(4) == 1; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return window.Model().songs.GetRowChecked(4) == 1; }));
     EXPECT_EQ(CheckedCount(), 2);
 }
 

@@ -60,7 +60,7 @@ TEST_F(SongFileFormats, Utf8AndUtf16AreShownAndKeptAsGbk) {
         EXPECT_TRUE(AnalyzeEnabled());
     }
     Analyze();
-    EXPECT_EQ(window.SongList().GetCellText(0, 2), WideToGbk(L"周杰伦\r\n"));
+    EXPECT_EQ(window.Model().songs.GetCellText(0, 2), WideToGbk(L"周杰伦\r\n"));
 }
 
 TEST_F(SongFileFormats, CharactersWithoutGbkFormAreReplacedAndCounted) {
@@ -126,12 +126,12 @@ TEST_F(SongFileFormats, ATooLargeFileIsRefusedBeforeReadingAndTheWindowKeepsItsF
 TEST_F(SongFileFormats, AFileWithoutSongLinesSaysSoAtAnalyzeAndStillReplacesTheList) {
     Load(test::Records(4));
     Analyze();
-    ASSERT_EQ(window.SongList().GetRowCount(), 4);
+    ASSERT_EQ(window.Model().songs.GetRowCount(), 4);
 
     Load("code,title,singer\r\n20001234,Night Sky,Singer A\r\na||b||c||d||e||f||g||h\r\n");
     const MessageBoxSeen seen = ClickExpectingMessage(按钮1);
     EXPECT_EQ(seen.text, L"此文件不像视易搜歌文件：没有一行含有 9 个以“||”分隔的字段");
-    EXPECT_EQ(window.SongList().GetRowCount(), 0);
+    EXPECT_EQ(window.Model().songs.GetRowCount(), 0);
     EXPECT_EQ(Caption(Control(标签4)), L"0");
 }
 

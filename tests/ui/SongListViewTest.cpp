@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "UiHarness.h"
 
@@ -23,44 +24,46 @@ class SongListAdapter : public MainWindowTest {
     }
 };
 
-TEST_F(SongListAdapter, TheEightOperationsReachTheControl) {
-    SongListView& list = window.SongList();
-    EXPECT_EQ(list.GetColumnCount(), 5);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(list.AppendRow(), i + 1);
-    EXPECT_EQ(list.GetRowCount(), 41);
+TEST_F(SongListAdapter, ChangesOfTheModelReachTheControl) {
+    SongTable songs = window.Model().songs;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(songs.AppendRow(), i + 1);
+    songs.SetCellText(40, 3, "Pop\r\n");
+    window.Model().ReplaceSongs(std::move(songs));
+    EXPECT_EQ(window.Model().songs.GetRowCount(), 41);
     EXPECT_EQ(ListView_GetItemCount(List()), 41);
-
-    list.SetCellText(40, 3, "Pop\r\n");
-    EXPECT_EQ(list.GetCellText(40, 3), "Pop\r\n");
+    EXPECT_EQ(window.Model().songs.GetCellText(40, 3), "Pop\r\n");
     EXPECT_EQ(Shown(40, 3), L"Pop");
 
-    list.SetRowChecked(40, 1);
-    EXPECT_EQ(list.GetRowChecked(40), 1);
+    MarkRows({40}, 1);
+    EXPECT_EQ(window.Model().songs.GetRowChecked(40), 1);
     EXPECT_EQ(ListView_GetCheckState(List(), 40), TRUE);
-    list.SetRowChecked(40, 0);
+    MarkRows({40}, 0);
     EXPECT_EQ(ListView_GetCheckState(List(), 40), FALSE);
+    const int toggled[] = {40};
+    window.Model().ToggleRows(toggled);
+    EXPECT_EQ(ListView_GetCheckState(List(), 40), TRUE);
 
-    list.EnsureRowVisible(40);
+    window.SongList().EnsureRowVisible(40);
     const int top = ListView_GetTopIndex(List());
     EXPECT_LE(top, 40);
     EXPECT_GE(top + ListView_GetCountPerPage(List()), 40);
 }
 
 TEST_F(SongListAdapter, IndexesOutsideTheListAreIgnored) {
-    SongListView& list = window.SongList();
-    for (int row : {-1, 1, 2, INT_MAX, INT_MIN}) {
-        for (int column : {-1, 0, 4, 5}) {
-            list.SetCellText(row, column, "x");
-            EXPECT_EQ(list.GetCellText(row, column), "");
-        }
-        list.SetRowChecked(row, 1);
-        EXPECT_EQ(list.GetRowChecked(row), 0);
-        list.EnsureRowVisible(row);
+    SongModel& model = window.Model();
+    const std::vector<int> outside = {-1, 1, 2, INT_MAX, INT_MIN};
+    for (int mark : {1, 0}) model.MarkRows(outside, mark);
+    model.ToggleRows(outside);
+    for (int row : outside) {
+        for (int column : {-1, 0, 4, 5}) EXPECT_EQ(model.songs.GetCellText(row, column), "");
+        EXPECT_EQ(model.songs.GetRowChecked(row), 0);
+        window.SongList().EnsureRowVisible(row);
     }
-    list.SetCellText(0, 5, "x");
-    EXPECT_EQ(list.GetRowCount(), 1);
+    EXPECT_EQ(model.songs.GetRowCount(), 1);
+    EXPECT_EQ(ListView_GetItemCount(List()), 1);
     EXPECT_EQ(Shown(0, 0), L"无内容：");
-    EXPECT_EQ(list.GetRowChecked(0), 0);
+    EXPECT_EQ(model.songs.GetRowChecked(0), 0);
+    EXPECT_EQ(ListView_GetCheckState(List(), 0), FALSE);
 }
 
 }  // namespace

@@ -67,13 +67,12 @@ class DialogAnswer {
 class WorkbookWriting : public test::SongListTest {
   protected:
     void FillSongs(int rows) {
-        SongTable& table = window.Model().songs;
-        table.Clear();
+        SongTable table;
         for (int row = 0; row < rows; ++row) {
             table.AppendRecord({std::to_string(20000000 + row), "Title", "Singer", "Pop", "Zh"},
                                "\r\n");
         }
-        window.SongList().Refresh();
+        window.Model().ReplaceSongs(std::move(table));
         FocusList();
     }
     // 按钮4, or the menu's export of every song to a workbook in the test's folder.
@@ -153,7 +152,7 @@ TEST_F(WorkbookWriting, NothingThatChangesTheSongsWorksUntilTheEnd) {
     // The space bar on a song toggles nothing while the songs are being written.
     SendMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
     SendMessageW(list, WM_KEYUP, VK_SPACE, 0);
-    EXPECT_EQ(window.SongList().GetRowChecked(0), 0);
+    EXPECT_EQ(window.Model().songs.GetRowChecked(0), 0);
     // Nor do the list's menu and the find window open.
     std::atomic<bool> menuShown{false};
     {
@@ -179,7 +178,7 @@ TEST_F(WorkbookWriting, NothingThatChangesTheSongsWorksUntilTheEnd) {
     SetFocus(list);
     SendMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
     SendMessageW(list, WM_KEYUP, VK_SPACE, 0);
-    EXPECT_EQ(window.SongList().GetRowChecked(0), 1);
+    EXPECT_EQ(window.Model().songs.GetRowChecked(0), 1);
 }
 
 TEST_F(WorkbookWriting, TheWaitCursorShowsOverTheClientAreaOnly) {

@@ -27,8 +27,8 @@ MessageBoxSeen SongFileTest::ClickExpectingMessage(int id) {
 
 int SongFileTest::CheckedCount() {
     int checked = 0;
-    SongListView& list = window.SongList();
-    for (int row = 0; row < list.GetRowCount(); ++row) checked += list.GetRowChecked(row);
+    const SongTable& songs = window.Model().songs;
+    for (int row = 0; row < songs.GetRowCount(); ++row) checked += songs.GetRowChecked(row);
     return checked;
 }
 

@@ -78,6 +78,8 @@ class MainWindowTest : public testing::Test {
     HWND Control(int id) const { return FindControl(window.Window(), id); }
     void Click(int id);       // a real click on a button or the check box, run to completion
     void StartClick(int id);  // the same click, returning once its handler has
+    // Marks table rows (1 checks, 0 clears) through the model, as the list's menu does.
+    void MarkRows(std::vector<int> rows, int mark) { window.Model().MarkRows(rows, mark); }
 
     MainWindow window;
 };
