@@ -13,6 +13,7 @@
 #include "WinText.h"
 #include "WindowBinding.h"
 #include "WindowClass.h"
+#include "WorkbookExport.h"
 
 namespace qordale {
 
@@ -60,6 +61,15 @@ std::vector<HWND> MainWindow::ActionControls() const {
     }
     return controls;
 }
+
+std::vector<HWND> MainWindow::Actions() const {
+    std::vector<HWND> actions = ActionControls();
+    if (HWND find = find_.Window())
+        actions.push_back(find);
+    return actions;
+}
+
+MainWindow::MainWindow() = default;
 
 MainWindow::~MainWindow() {
     if (window_)
@@ -262,7 +272,7 @@ bool MainWindow::OnCreate() {
     });
     find_.SetOnClosed([this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindClosed); }); });
     DragAcceptFiles(window_, TRUE);
-    exports_ = std::make_unique<WorkbookExport>(*this);
+    exports_ = std::make_unique<WorkbookExport>(static_cast<const WorkbookExportWindow&>(*this));
     actions_.SetBackgroundWork([this] { return exports_->Running(); });
     return true;
 }

@@ -15,19 +15,22 @@
 #include "TextView.h"
 #include "UiFont.h"
 #include "WindowBinding.h"
-#include "WorkbookExport.h"
+#include "WorkbookExportWindow.h"
 
 namespace qordale {
 
+class WorkbookExport;
+
 // The main window: the working state (the model) and the controls that show it, by the
 // names of what they are for. Handlers change the model, then have the controls show it.
-class MainWindow {
+// A workbook export sees it only as the WorkbookExportWindow it is.
+class MainWindow : private WorkbookExportWindow {
   public:
     // Registers the window classes of the program; false when one cannot be (GetLastError
     // tells why).
     static bool Register(HINSTANCE instance);
 
-    MainWindow() = default;
+    MainWindow();
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -45,26 +48,28 @@ class MainWindow {
     HWND CheckAllBox() const { return controls_[选择框1]; }
     HWND PickCountBox() const { return controls_[编辑框3]; }
     HWND SongCountLabel() const { return controls_[标签4]; }
-    HWND ProgressBar() const { return controls_[渐变进度条1]; }
+    HWND ProgressBar() const override { return controls_[渐变进度条1]; }
     HWND SettingsBox() const { return controls_[编辑框5]; }
     TextView& CodeBuffer() const { return View(编辑框2); }
     TextView& DetailBuffer() const { return View(编辑框4); }
     FindSongsWindow& Find() { return find_; }
     // The keys that work anywhere in the program's windows (Ctrl+F), for the message loop.
     HACCEL Accelerators() const { return accelerators_.Get(); }
-    HWND CancelButton() const { return controls_[kCancelExportButton]; }
+    HWND CancelButton() const override { return controls_[kCancelExportButton]; }
     // The designed buttons and the check box: everything a click acts through.
     std::vector<HWND> ActionControls() const;
     WorkbookExport& WorkbookExports() { return *exports_; }
     // Every command of the user starts here: it runs unless another action runs.
     bool RunAction(void (*handler)(MainWindow&));
-    const ActionGate& Actions() const { return actions_; }
+    const ActionGate& Gate() const { return actions_; }
 
   private:
     friend class WindowBinding<MainWindow>;
     void Attach(HWND window);
     void Detach();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND Owner() const override { return window_; }
+    std::vector<HWND> Actions() const override;
     bool OnCreate();
     bool OnCommand(WPARAM wParam, LPARAM lParam);
     bool OnNotify(const NMHDR& header, LRESULT& result);

@@ -22,7 +22,7 @@ bool TranslateProgramMessage(MainWindow& window, MSG& msg) {
     HWND find = window.Find().Window();
     const bool ours = msg.hwnd == main || IsChild(main, msg.hwnd) ||
                       (find && (msg.hwnd == find || IsChild(find, msg.hwnd)));
-    if (ours && window.Actions().MadeWhileBusy(msg))
+    if (ours && window.Gate().MadeWhileBusy(msg))
         return true;  // dropped
     if (window.Accelerators() && TranslateAcceleratorW(main, window.Accelerators(), &msg))
         return true;

@@ -48,6 +48,27 @@ std::wstring HexDigits(DWORD value) {
     return text;
 }
 
+// Makes a new file of a name no other file in `folder` has, opened for writing with the
+// given attributes and flags. Named here, not by GetTempFileNameW: its MAX_PATH buffer cuts
+// names in a long folder. 0 on success, else the system's error code.
+DWORD CreateUniqueFile(const std::wstring& folder, DWORD flags, std::wstring& name,
+                       ScopedHandle& file) {
+    DWORD unique = GetTickCount() ^ (GetCurrentProcessId() << 16);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++unique) {
+        std::wstring candidate = InFolder(folder, L"qdl" + HexDigits(unique) + L".tmp");
+        file = ScopedHandle(CreateFileW(SystemForm(candidate).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, flags, nullptr));
+        if (file.Valid()) {
+            name = std::move(candidate);
+            return 0;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return error;
+    }
+    return ERROR_FILE_EXISTS;
+}
+
 }  // namespace
 
 namespace {
@@ -168,22 +189,8 @@ DWORD ReplacingFile::Create() {
     const DWORD attributes = GetFileAttributesW(SystemForm(target_).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return ERROR_ACCESS_DENIED;
-    // Named here, not by GetTempFileNameW: its MAX_PATH buffer cuts names in a long folder.
-    const std::wstring folder = FolderOf(target_);
-    DWORD unique = GetTickCount() ^ (GetCurrentProcessId() << 16);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++unique) {
-        std::wstring name = InFolder(folder, L"qdl" + HexDigits(unique) + L".tmp");
-        ScopedHandle file(CreateFileW(SystemForm(name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.Valid()) {
-            temp_ = std::move(name);
-            return 0;
-        }
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            return error;
-    }
-    return ERROR_FILE_EXISTS;
+    ScopedHandle file;
+    return CreateUniqueFile(FolderOf(target_), FILE_ATTRIBUTE_NORMAL, temp_, file);
 }
 
 DWORD ReplacingFile::Adopt(const std::wstring& finished) {
@@ -205,6 +212,44 @@ DWORD ReplacingFile::Commit() {
     }
     committed_ = true;
     return 0;
+}
+
+std::wstring TemporaryFolder() {
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length > folder.size()) {
+        folder.resize(length);
+        length = GetTempPathW(length, folder.data());
+    }
+    folder.resize(length <= folder.size() ? length : 0);
+    const bool driveRoot = folder.size() == 3 && folder[1] == L':';
+    if (folder.size() > 1 && folder.ends_with(L'\\') && !driveRoot)
+        folder.pop_back();
+    return folder;
+}
+
+DWORD CheckFolderRoom(const std::wstring& folder, std::uint64_t bytes) {
+    const DWORD attributes = GetFileAttributesW(SystemForm(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_DIRECTORY;
+    // A folder may be there and still refuse new files; the probe goes when its handle does.
+    std::wstring probe;
+    ScopedHandle file;
+    if (const DWORD error = CreateUniqueFile(
+            folder, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, probe, file)) {
+        return error;
+    }
+    file.Close();
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExW(SystemForm(InFolder(folder, L"")).c_str(), &available, nullptr,
+                             nullptr)) {
+        return GetLastError();
+    }
+    return available.QuadPart < bytes ? ERROR_DISK_FULL : 0;
 }
 
 DWORD WriteFileReplacing(const std::wstring& path, std::string_view bytes) {

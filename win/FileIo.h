@@ -47,4 +47,15 @@ class ReplacingFile {
 // Writes `bytes` to `path` through a ReplacingFile. 0 on success, else the error code.
 DWORD WriteFileReplacing(const std::wstring& path, std::string_view bytes);
 
+// The folder Windows keeps temporary files in (GetTempPathW, which takes TMP, then TEMP, as
+// they stand), as the user knows it: without the trailing backslash, unless it is a drive's
+// root. Empty when the system gives none.
+std::wstring TemporaryFolder();
+
+// Whether `folder` can take new files of `bytes` in all, told before they are written: 0
+// when it can; else ERROR_PATH_NOT_FOUND when it does not exist, ERROR_DIRECTORY when it is
+// no folder, the error of making a file there (ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT, ...),
+// or ERROR_DISK_FULL when it has less room free for this user. Leaves nothing in it.
+DWORD CheckFolderRoom(const std::wstring& folder, std::uint64_t bytes);
+
 }  // namespace qordale

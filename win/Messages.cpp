@@ -24,6 +24,14 @@ void ShowError(HWND owner, const std::wstring& what, DWORD error) {
     MessageBoxW(owner, text.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
+std::wstring CannotSaveText(const std::wstring& path) {
+    return L"无法保存文件“" + path + L"”。";
+}
+
+void ShowSaveError(HWND owner, const std::wstring& path, DWORD error) {
+    ShowError(owner, CannotSaveText(path), error);
+}
+
 void ShowWarning(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, text.c_str(), kProgramTitle, MB_OK | MB_ICONWARNING);
 }

@@ -18,9 +18,8 @@ void OnExportCodesClicked(MainWindow& window) {
         AskSaveFile(window.Window(), {kCodeFileFilter, L"txt"});
     if (!path)
         return;
-    if (const DWORD error = WriteFileReplacing(*path, window.Model().codeBuffer.Bytes())) {
-        ShowError(window.Window(), L"无法保存文件“" + *path + L"”。", error);
-    }
+    if (const DWORD error = WriteFileReplacing(*path, window.Model().codeBuffer.Bytes()))
+        ShowSaveError(window.Window(), *path, error);
 }
 
 }  // namespace qordale

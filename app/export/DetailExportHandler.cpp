@@ -8,6 +8,9 @@
 #include "FileIo.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "WaitCursor.h"
+#include "WorkbookErrors.h"
+#include "WorkbookExport.h"
 #include "WorkbookWriter.h"
 
 namespace qordale {
@@ -20,23 +23,16 @@ constexpr FileType kDetailTypes[] = {
 };
 constexpr std::size_t kTextType = 1;
 
-void ShowSaveError(MainWindow& window, const std::wstring& path, DWORD error) {
-    ShowError(window.Window(), L"无法保存文件“" + path + L"”。", error);
-}
-
 // A million songs take well under a second, so the text is written at once, with the wait
 // cursor while the mouse is over the window.
 void WriteDetailTextFile(MainWindow& window, DetailRows rows, const std::wstring& path) {
-    POINT at{};
-    GetCursorPos(&at);
-    HWND under = WindowFromPoint(at);
-    const bool overWindow = under == window.Window() || IsChild(window.Window(), under);
-    const HCURSOR before = overWindow ? SetCursor(LoadCursorW(nullptr, IDC_WAIT)) : nullptr;
-    const DWORD error = WriteFileReplacing(path, DetailText(window.Model().songs, rows));
-    if (overWindow)
-        SetCursor(before);
+    DWORD error = 0;
+    {
+        const WaitCursor wait(window.Window());
+        error = WriteFileReplacing(path, DetailText(window.Model().songs, rows));
+    }
     if (error)
-        ShowSaveError(window, path, error);
+        ShowSaveError(window.Window(), path, error);
 }
 
 void WriteDetailWorkbookFile(MainWindow& window, DetailRows rows, const std::wstring& path) {
@@ -51,34 +47,41 @@ void WriteDetailWorkbookFile(MainWindow& window, DetailRows rows, const std::wst
                   0);
         return;
     }
+    // The library's files go to the temporary folder, which is checked before a row is
+    // written and before anything lies beside the target.
+    const std::wstring folder = TemporaryFolder();
+    if (const DWORD error =
+            CheckFolderRoom(folder, LeastDetailWorkbookTemporaryBytes(table, rows))) {
+        ShowTemporaryFolderError(window.Window(), folder, error);
+        return;
+    }
     // Shared with the end of the write, which moves it into place; unless committed, its
     // temporary file goes with it.
     const auto target = std::make_shared<ReplacingFile>(path);
     if (const DWORD error = target->Create()) {
-        ShowSaveError(window, path, error);
+        ShowSaveError(window.Window(), path, error);
         return;
     }
     const std::wstring temp = target->TempPath();
     window.WorkbookExports().Start(
         count,
-        [&table, rows, temp](const WorkbookOptions& options) {
+        [&table, rows, temp, folder](const WorkbookOptions& given) {
+            WorkbookOptions options = given;
+            options.tempFolder = folder;
             return WriteDetailWorkbook(table, rows, temp, options);
         },
-        [&window, target, path, count](const std::optional<WorkbookError>& error) {
+        [&window, target, path, folder, count](const std::optional<WorkbookError>& error) {
             if (error) {
-                if (error->kind != WorkbookFailure::kCancelled)
-                    ShowError(window.Window(), DescribeWorkbookError(*error, count), 0);
+                ShowWorkbookError(window.Window(), *error, {path, folder}, count);
                 return;
             }
             if (const DWORD commitError = target->Commit())
-                ShowSaveError(window, path, commitError);
+                ShowSaveError(window.Window(), path, commitError);
         });
 }
 
 // The save dialog comes first; the type chosen in it decides the format.
 void ExportDetails(MainWindow& window, DetailRows rows) {
-    if (window.WorkbookExports().Running())
-        return;
     const std::optional<TypedPath> choice = AskSaveFileOfType(window.Window(), kDetailTypes);
     if (!choice)
         return;

@@ -1,22 +1,21 @@
 #include <windows.h>
 
-#include <filesystem>
-
 #include "ClickHandlers.h"
 #include "FileDialogs.h"
 #include "FileIo.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "WorkbookErrors.h"
+#include "WorkbookExport.h"
 #include "WorkbookWriter.h"
 
 namespace qordale {
 
 namespace {
 
-std::wstring TempFileInTempFolder() {
-    wchar_t folder[MAX_PATH];
+std::wstring TempFileIn(const std::wstring& folder) {
     wchar_t file[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"qdx", 0, file))
+    if (!GetTempFileNameW(folder.c_str(), L"qdx", 0, file))
         return {};
     return file;
 }
@@ -35,35 +34,41 @@ void SaveFinishedWorkbook(MainWindow& window, const std::wstring& workbook) {
         error = target.Commit();
     if (error) {
         DeleteFileW(workbook.c_str());
-        ShowError(window.Window(), L"无法保存文件“" + *path + L"”。", error);
+        ShowSaveError(window.Window(), *path, error);
     }
 }
 
 }  // namespace
 
+// The workbook and the library's files are made in the temporary folder, which is thus
+// checked first, before a row is written.
 void ExportDetailsToExcel(MainWindow& window) {
-    const std::wstring temp = TempFileInTempFolder();
-    if (temp.empty()) {
-        ShowError(window.Window(), L"无法在临时文件夹中生成 Excel 工作簿。", GetLastError());
+    const SongTable& table = window.Model().songs;
+    const std::wstring folder = TemporaryFolder();
+    if (const DWORD error = CheckFolderRoom(folder, LeastWorkbookTemporaryBytes(table))) {
+        ShowTemporaryFolderError(window.Window(), folder, error);
         return;
     }
-    const SongTable& table = window.Model().songs;
+    const std::wstring temp = TempFileIn(folder);
+    if (temp.empty()) {
+        ShowTemporaryFolderError(window.Window(), folder, GetLastError());
+        return;
+    }
     const int rows = table.GetRowCount();
     window.WorkbookExports().Start(
         rows,
-        [&table, temp](const WorkbookOptions& given) {
+        [&table, temp, folder](const WorkbookOptions& given) {
             WorkbookOptions options = given;
-            options.tempFolder = std::filesystem::path(temp).parent_path();
+            options.tempFolder = folder;
             return WriteWorkbook(table, temp, options);
         },
-        [&window, temp, rows](const std::optional<WorkbookError>& error) {
+        [&window, temp, folder, rows](const std::optional<WorkbookError>& error) {
             if (!error) {
                 SaveFinishedWorkbook(window, temp);
                 return;
             }
             DeleteFileW(temp.c_str());
-            if (error->kind != WorkbookFailure::kCancelled)
-                ShowError(window.Window(), DescribeWorkbookError(*error, rows), 0);
+            ShowWorkbookError(window.Window(), *error, {L"", folder}, rows);
         });
 }
 

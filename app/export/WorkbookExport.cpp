@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#include "MainWindow.h"
 #include "ProgramTitle.h"
-#include "WinText.h"
 
 namespace qordale {
 
@@ -23,14 +21,6 @@ WorkbookError Cancelled() {
 }
 
 }  // namespace
-
-std::wstring DescribeWorkbookError(const WorkbookError& error, int rows) {
-    if (error.kind == WorkbookFailure::kTooManyRows) {
-        return L"歌曲列表有 " + std::to_wstring(rows) + L" 行，超过了 Excel 工作表最多能容纳的 " +
-               std::to_wstring(kWorksheetRowLimit) + L" 行，无法导出。";
-    }
-    return L"无法生成 Excel 工作簿：" + GbkToWide(error.what) + L"\n\n" + GbkToWide(error.reason);
-}
 
 WorkbookExport::~WorkbookExport() {
     Abandon();
@@ -51,7 +41,7 @@ void WorkbookExport::Start(int rows, WorkbookJob::Write write, Finish finish) {
     SendMessageW(bar, PBM_SETPOS, 0, 0);
     ShowWindow(bar, SW_SHOW);
     UpdateWindow(bar);
-    job_ = std::make_unique<WorkbookJob>(window_.Window(), std::move(write));
+    job_ = std::make_unique<WorkbookJob>(window_.Owner(), std::move(write));
 }
 
 void WorkbookExport::Cancel() {
@@ -102,7 +92,7 @@ void WorkbookExport::OnDoneMessage() {
     finish_ = nullptr;
     if (closeAfter_) {
         finish(Cancelled());
-        DestroyWindow(window_.Window());
+        DestroyWindow(window_.Owner());
         return;
     }
     finish(result);
@@ -123,7 +113,7 @@ bool WorkbookExport::MayClose() {
         return true;
     asking_ = true;
     const int answer =
-        MessageBoxW(window_.Window(), L"正在导出 Excel 工作簿。要停止导出并关闭窗口吗？",
+        MessageBoxW(window_.Owner(), L"正在导出 Excel 工作簿。要停止导出并关闭窗口吗？",
                     kProgramTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     asking_ = false;
     if (answer == IDYES) {
@@ -138,11 +128,7 @@ bool WorkbookExport::MayClose() {
 }
 
 bool WorkbookExport::OnSetCursor(HWND over, int hitTest) {
-    if (!job_ || hitTest != HTCLIENT)
-        return false;
-    const bool onCancel = over == window_.CancelButton() && IsWindowEnabled(over);
-    SetCursor(LoadCursorW(nullptr, onCancel ? IDC_ARROW : IDC_WAIT));
-    return true;
+    return job_ && waitCursor_ && waitCursor_->OnSetCursor(over, hitTest);
 }
 
 void WorkbookExport::Abandon() {
@@ -150,6 +136,7 @@ void WorkbookExport::Abandon() {
         return;
     job_->RequestStop();
     EndJob();
+    waitCursor_.reset();
     const Finish finish = std::move(finish_);
     finish_ = nullptr;
     // What the write left is removed; nothing is shown, the window is going.
@@ -163,10 +150,7 @@ void WorkbookExport::Abandon() {
 void WorkbookExport::Freeze() {
     focusBefore_ = GetFocus();
     enabledBefore_.clear();
-    std::vector<HWND> frozen = window_.ActionControls();
-    if (HWND find = window_.Find().Window())
-        frozen.push_back(find);
-    for (HWND control : frozen) {
+    for (HWND control : window_.Actions()) {
         enabledBefore_[control] = IsWindowEnabled(control) != FALSE;
         EnableWindow(control, FALSE);
     }
@@ -174,7 +158,7 @@ void WorkbookExport::Freeze() {
     EnableWindow(cancel, TRUE);
     ShowWindow(cancel, SW_SHOW);
     SetFocus(cancel);
-    ShowCursorNow();
+    waitCursor_.emplace(window_.Owner(), cancel);
 }
 
 void WorkbookExport::Thaw() {
@@ -187,22 +171,9 @@ void WorkbookExport::Thaw() {
     if (focusBefore_ && IsWindow(focusBefore_) && IsWindowEnabled(focusBefore_)) {
         SetFocus(focusBefore_);
     } else {
-        SetFocus(window_.Window());
+        SetFocus(window_.Owner());
     }
-    ShowCursorNow();
-}
-
-// WM_SETCURSOR comes with the next mouse move; a cursor resting on the window changes now.
-void WorkbookExport::ShowCursorNow() const {
-    POINT at;
-    if (!GetCursorPos(&at))
-        return;
-    HWND under = WindowFromPoint(at);
-    if (under != window_.Window() && !IsChild(window_.Window(), under))
-        return;
-    SendMessageW(
-        under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
-        MAKELPARAM(SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), WM_MOUSEMOVE));
+    waitCursor_.reset();
 }
 
 }  // namespace qordale

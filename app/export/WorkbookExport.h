@@ -7,14 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "WaitCursor.h"
+#include "WorkbookExportWindow.h"
 #include "WorkbookJob.h"
 
 namespace qordale {
-
-class MainWindow;
-
-// What the user is told of a workbook write that failed; `rows` are those it was to write.
-std::wstring DescribeWorkbookError(const WorkbookError& error, int rows);
 
 // The workbook exports' time on their thread, as the window shows it: the bar follows the
 // rows and then, in another colour, the packing; everything that could change the songs or
@@ -24,7 +21,7 @@ class WorkbookExport {
   public:
     using Finish = std::function<void(const std::optional<WorkbookError>& result)>;
 
-    explicit WorkbookExport(MainWindow& window) : window_(window) {}
+    explicit WorkbookExport(const WorkbookExportWindow& window) : window_(window) {}
     ~WorkbookExport();
     WorkbookExport(const WorkbookExport&) = delete;
     WorkbookExport& operator=(const WorkbookExport&) = delete;
@@ -54,10 +51,9 @@ class WorkbookExport {
   private:
     void Freeze();
     void Thaw();
-    void ShowCursorNow() const;
     std::optional<WorkbookError> EndJob();
 
-    MainWindow& window_;
+    const WorkbookExportWindow& window_;
     std::unique_ptr<WorkbookJob> job_;
     Finish finish_;
     int rows_ = 0;
@@ -67,6 +63,7 @@ class WorkbookExport {
     bool closeAfter_ = false;
     std::map<HWND, bool> enabledBefore_;
     HWND focusBefore_ = nullptr;
+    std::optional<WaitCursor> waitCursor_;
 };
 
 }  // namespace qordale

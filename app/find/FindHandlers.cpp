@@ -3,6 +3,7 @@
 #include "ClickHandlers.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "WaitCursor.h"
 
 namespace qordale {
 
@@ -55,10 +56,9 @@ void OnFindClosed(MainWindow& window) {
 void OnSongColumnClicked(MainWindow& window, int column) {
     ShownSongs& shown = window.Model().shown;
     // A million titles take a second or so to sort under wine.
-    HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const WaitCursor wait(window.Window());
     shown.SetSort(NextSortOrder(shown.Sort(), column));
     window.SongList().ShowNewRows();
-    SetCursor(before);
 }
 
 }  // namespace qordale

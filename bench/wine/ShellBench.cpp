@@ -21,6 +21,7 @@
 #include "Stopwatch.h"
 #include "TextView.h"
 #include "WinText.h"
+#include "WorkbookExport.h"
 #include "WorkbookWriter.h"
 
 namespace qordale {

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <exception>
+#include <new>
+#include <system_error>
 
 namespace qordale {
 
@@ -61,9 +64,13 @@ std::optional<WorkbookError> ConvertCell(const WorkbookOptions& options, std::st
                                          int sheetRow, int column, std::string& utf8) {
     if (options.toUtf8(gbk, utf8))
         return std::nullopt;
+    const std::string cell = WorksheetCellName(sheetRow, column);
     return WorkbookError{WorkbookFailure::kCellText,
-                         "converting cell " + WorksheetCellName(sheetRow, column) + " to UTF-8",
-                         "the text is not valid GBK"};
+                         "converting cell " + cell + " to UTF-8",
+                         "the text is not valid GBK",
+                         WorkbookPlace::kFile,
+                         EILSEQ,
+                         cell};
 }
 
 std::optional<WorkbookError> WriteHeader(LibraryWorkbook& book, const SongTable& table,
@@ -81,6 +88,11 @@ std::optional<WorkbookError> WriteHeader(LibraryWorkbook& book, const SongTable&
     }
     book.FreezeTopRow();
     return std::nullopt;
+}
+
+// An error code's errno value, when it is one.
+int ErrnoOf(const std::error_code& error) {
+    return error.category() == std::generic_category() ? error.value() : 0;
 }
 
 WorkbookError Cancelled() {
@@ -131,8 +143,16 @@ std::optional<WorkbookError> Write(const SongTable& table, const Layout& layout,
         return Cancelled();
 
     LibraryWorkbook book;
-    const fs::path tempFolder =
-        options.tempFolder.empty() ? fs::temp_directory_path() : options.tempFolder;
+    fs::path tempFolder = options.tempFolder;
+    if (tempFolder.empty()) {
+        std::error_code error;
+        tempFolder = fs::temp_directory_path(error);
+        if (error) {
+            return WorkbookError{WorkbookFailure::kWorkbook,
+                                 "finding the folder for temporary files", error.message(),
+                                 WorkbookPlace::kTemporaryFolder, ErrnoOf(error)};
+        }
+    }
     if (auto error = book.Create(path, tempFolder))
         return error;
     if (layout.forPeople) {
@@ -153,13 +173,77 @@ std::optional<WorkbookError> WriteCatching(const SongTable& table, const Layout&
                                            const fs::path& path, const WorkbookOptions& options) {
     try {
         return Write(table, layout, path, options);
+    } catch (const std::bad_alloc& e) {
+        return WorkbookError{WorkbookFailure::kWorkbook, "writing the workbook", e.what(),
+                             WorkbookPlace::kFile, ENOMEM};
+    } catch (const std::system_error& e) {
+        return WorkbookError{WorkbookFailure::kWorkbook, "writing the workbook", e.what(),
+                             WorkbookPlace::kFile, ErrnoOf(e.code())};
     } catch (const std::exception& e) {
-        // From the converter, the progress callback, a path, or memory running out.
+        // From the converter, the progress callback, or a path.
         return WorkbookError{WorkbookFailure::kWorkbook, "writing the workbook", e.what()};
     }
 }
 
+// What the library writes around a row and around a cell's text in constant memory, at the
+// least: <row r="1"></row> and <c r="A1" t="inlineStr"><is><t></t></is></c>, with the row's
+// number in both. A text takes no fewer bytes in UTF-8, escaped, than in GBK, up to its first
+// NUL, where it ends; the CR of a line end becomes "_x000D_".
+constexpr std::uint64_t kLeastRowMarkup = 16;
+constexpr std::uint64_t kLeastCellMarkup = 43;
+constexpr std::uint64_t kEscapedCrExtra = 6;
+
+std::uint64_t DigitsOf(int number) {
+    std::uint64_t digits = 1;
+    for (; number >= 10; number /= 10) ++digits;
+    return digits;
+}
+
+// A row without a text is not written at all.
+std::uint64_t LeastRowBytes(const SongTable::Cells& cells, int sheetRow) {
+    const std::uint64_t number = DigitsOf(sheetRow + 1);
+    std::uint64_t bytes = 0;
+    for (std::string_view text : cells) {
+        text = text.substr(0, text.find('\0'));
+        if (text.empty())
+            continue;
+        bytes += kLeastCellMarkup + number + text.size();
+        if (text.ends_with("\r\n"))
+            bytes += kEscapedCrExtra;
+    }
+    return bytes > 0 ? bytes + kLeastRowMarkup + number : 0;
+}
+
+std::uint64_t LeastTemporaryBytes(const SongTable& table, const Layout& layout) {
+    std::uint64_t rows = 0;
+    int sheetRow = 0;
+    if (layout.forPeople) {
+        SongTable::Cells header;
+        std::copy(kDetailHeaderGbk.begin(), kDetailHeaderGbk.end(), header.begin());
+        rows += LeastRowBytes(header, sheetRow++);
+    }
+    SongTable::Cells cells;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        if (!IsDetailRow(table, layout.rows, row))
+            continue;
+        for (int column = 0; column < kSongColumnCount; ++column) {
+            const std::string_view text = table.GetCellText(row, column);
+            cells[column] = layout.forPeople ? DetailValue(text) : text;
+        }
+        rows += LeastRowBytes(cells, sheetRow++);
+    }
+    return 2 * rows;
+}
+
 }  // namespace
+
+std::uint64_t LeastWorkbookTemporaryBytes(const SongTable& table) {
+    return LeastTemporaryBytes(table, {DetailRows::kAll, false});
+}
+
+std::uint64_t LeastDetailWorkbookTemporaryBytes(const SongTable& table, DetailRows rows) {
+    return LeastTemporaryBytes(table, {rows, true});
+}
 
 std::optional<WorkbookError> WriteWorkbook(const SongTable& table, const fs::path& path,
                                            const WorkbookOptions& options) {

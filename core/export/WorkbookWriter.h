@@ -49,10 +49,21 @@ enum class WorkbookFailure {
     kCancelled,    // the caller asked to stop
 };
 
+// What a failure of kWorkbook could not write: the workbook's own file, or a temporary file
+// in WorkbookOptions::tempFolder (which a full, missing or unwritable folder fails).
+enum class WorkbookPlace { kFile, kTemporaryFolder };
+
+// `what` and `reason` are for the tests and the logs; the platform tells the user from the
+// other fields, in its own words.
 struct WorkbookError {
     WorkbookFailure kind;
     std::string what;    // the step that failed, naming the cell when one is concerned
     std::string reason;  // why, in the library's or the system's words (English)
+    WorkbookPlace place = WorkbookPlace::kFile;
+    // The errno value the failure comes down to (ENOSPC for a full disk; EILSEQ for a cell
+    // that cannot be converted); 0 when it comes down to none the system knows.
+    int systemError = 0;
+    std::string cell{};  // for kCellText, the cell as readers name it ("B2")
 };
 
 // Both writers create or replace the file at `path`. When writing fails or is stopped,
@@ -73,5 +84,12 @@ std::optional<WorkbookError> WriteWorkbook(const SongTable& table,
 std::optional<WorkbookError> WriteDetailWorkbook(const SongTable& table, DetailRows rows,
                                                  const std::filesystem::path& path,
                                                  const WorkbookOptions& options);
+
+// The least room the temporary files of WriteWorkbook and WriteDetailWorkbook take at once:
+// the worksheet's rows as XML, twice over, since the library copies them from one temporary
+// file into another before it drops the first. A folder with less room cannot hold the work,
+// which can thus be refused before a row is written; one with more may still run out later.
+std::uint64_t LeastWorkbookTemporaryBytes(const SongTable& table);
+std::uint64_t LeastDetailWorkbookTemporaryBytes(const SongTable& table, DetailRows rows);
 
 }  // namespace qordale

@@ -63,6 +63,29 @@ std::string SystemReason(const char* fallback, int systemError) {
     return systemError != 0 ? std::strerror(systemError) : fallback;
 }
 
+// A write of the library's that failed without its noticing left its stream in error, and
+// errno as the failure left it, or as a later call did. A full disk is what fails writes.
+int FailedWriteError(int systemError) {
+    return systemError != 0 ? systemError : ENOSPC;
+}
+
+WorkbookError TemporaryFileError(std::string what, std::string reason, int systemError) {
+    return WorkbookError{WorkbookFailure::kWorkbook, std::move(what), std::move(reason),
+                         WorkbookPlace::kTemporaryFolder, systemError};
+}
+
+// Where each of the library's errors lies, and the errno it comes down to; the library
+// leaves the system's in errno when a file could not be made or written.
+WorkbookError LibraryError(std::string what, lxw_error error, int systemError) {
+    WorkbookError result{WorkbookFailure::kWorkbook, std::move(what),
+                         LibraryReason(error, systemError), WorkbookPlace::kFile, systemError};
+    if (error == LXW_ERROR_CREATING_TMPFILE)
+        result.place = WorkbookPlace::kTemporaryFolder;
+    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
+        result.systemError = ENOMEM;
+    return result;
+}
+
 void RemoveFile(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -122,8 +145,10 @@ std::optional<WorkbookError> CheckRowsStored(std::FILE* rows) {
     errno = 0;
     if (std::fflush(rows) == 0 && !std::ferror(rows))
         return std::nullopt;
-    return WorkbookError{WorkbookFailure::kWorkbook, "writing the rows to a temporary file",
-                         SystemReason("a write failed; is the disk full?", errno)};
+    const int systemError = errno;
+    return TemporaryFileError("writing the rows to a temporary file",
+                              SystemReason("a write failed; is the disk full?", systemError),
+                              FailedWriteError(systemError));
 }
 
 std::optional<WorkbookError> CheckSavedSheet(const fs::path& path, std::int64_t rowBytes) {
@@ -133,8 +158,9 @@ std::optional<WorkbookError> CheckSavedSheet(const fs::path& path, std::int64_t 
                              "its worksheet cannot be found in it"};
     }
     if (*saved < rowBytes) {
-        return WorkbookError{WorkbookFailure::kWorkbook, "saving the workbook",
-                             "the worksheet was cut short; is the disk full?"};
+        // Only a write to the worksheet's temporary copy can cut it short unnoticed.
+        return TemporaryFileError("saving the workbook",
+                                  "the worksheet was cut short; is the disk full?", ENOSPC);
     }
     return std::nullopt;
 }
@@ -143,21 +169,50 @@ std::optional<WorkbookError> CheckSavedSheet(const fs::path& path, std::int64_t 
 // into the worksheet's part, then reads each part back into the zip.
 struct Packing {
     Packing(const LibraryWorkbook::PackingProgress& onProgress, const std::stop_token& stop,
-            std::int64_t total)
-        : onProgress(onProgress), stop(stop), total(total) {}
+            std::int64_t total, lxw_worksheet* sheet)
+        : onProgress(onProgress),
+          stop(stop),
+          total(total),
+          sheet(sheet),
+          rows(sheet->optimize_tmpfile) {}
 
     const LibraryWorkbook::PackingProgress& onProgress;
     const std::stop_token& stop;
     std::int64_t total;
-    std::int64_t done = 0;
+    // While the rows are copied from their file into sheet->file, the worksheet's part, the
+    // copy's writes are watched: the library does not check them.
+    lxw_worksheet* sheet;
+    std::FILE* rows;  // null once the copy has read the last of them, and closed them
     bool refused = false;
+    std::int64_t done = 0;
+    int copyError = 0;           // errno of a failed write of the copy
     std::exception_ptr failure;  // from the callback, which must not unwind through C
 };
 
-int OnLibraryRead(void* context, std::FILE*, std::size_t bytes) {
+// Refuses the copy's next read once one of its writes failed, so that the save ends at the
+// first write that fails rather than after packing a worksheet cut short.
+bool CopyWriteFailed(Packing& packing, std::FILE* file, std::size_t bytes) {
+    if (packing.rows == nullptr || file != packing.rows)
+        return false;
+    const int systemError = errno;
+    if (std::ferror(packing.sheet->file)) {
+        packing.copyError = FailedWriteError(systemError);
+        packing.rows = nullptr;
+        return true;
+    }
+    if (bytes == 0)
+        packing.rows = nullptr;  // the end: the library closes the file, whose address may recur
+    return false;
+}
+
+int OnLibraryRead(void* context, std::FILE* file, std::size_t bytes) {
     Packing& packing = *static_cast<Packing*>(context);
     if (packing.refused)
         return 1;
+    if (CopyWriteFailed(packing, file, bytes)) {
+        packing.refused = true;
+        return 1;
+    }
     try {
         if (packing.stop.stop_requested()) {
             packing.refused = true;
@@ -214,8 +269,9 @@ std::optional<WorkbookError> LibraryWorkbook::Create(const fs::path& path,
     Drop();
     std::error_code error;
     if (!fs::is_directory(tempFolder, error)) {
-        return WorkbookError{WorkbookFailure::kWorkbook, "finding the folder for temporary files",
-                             "it does not exist or is not a folder"};
+        return TemporaryFileError("finding the folder for temporary files",
+                                  "it does not exist or is not a folder",
+                                  fs::exists(tempFolder, error) ? ENOTDIR : ENOENT);
     }
     path_ = path;
     const std::string name = LibraryName(path);
@@ -228,13 +284,16 @@ std::optional<WorkbookError> LibraryWorkbook::Create(const fs::path& path,
     workbook_ = workbook_new_opt(name.c_str(), &options);
     if (workbook_ == nullptr) {
         return WorkbookError{WorkbookFailure::kWorkbook, "creating the workbook",
-                             lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
+                             lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED), WorkbookPlace::kFile,
+                             ENOMEM};
     }
     errno = 0;
     sheet_ = workbook_add_worksheet(workbook_, nullptr);
     if (sheet_ == nullptr) {
-        return WorkbookError{WorkbookFailure::kWorkbook, "creating the worksheet",
-                             SystemReason("its temporary file could not be created", errno)};
+        const int systemError = errno;
+        return TemporaryFileError(
+            "creating the worksheet",
+            SystemReason("its temporary file could not be created", systemError), systemError);
     }
     return std::nullopt;
 }
@@ -244,9 +303,8 @@ std::optional<WorkbookError> LibraryWorkbook::SetColumnWidth(int column, double 
     const lxw_error error = worksheet_set_column(sheet_, at, at, width, nullptr);
     if (error == LXW_NO_ERROR)
         return std::nullopt;
-    return WorkbookError{WorkbookFailure::kWorkbook,
-                         "setting the width of column " + std::string(1, kColumnLetters[column]),
-                         lxw_strerror(error)};
+    return LibraryError("setting the width of column " + std::string(1, kColumnLetters[column]),
+                        error, 0);
 }
 
 void LibraryWorkbook::FreezeTopRow() {
@@ -259,32 +317,49 @@ std::optional<WorkbookError> LibraryWorkbook::WriteText(int row, int column,
     if (style == Style::kBold) {
         if (bold_ == nullptr) {
             bold_ = workbook_add_format(workbook_);
-            if (bold_ == nullptr) {
-                return WorkbookError{WorkbookFailure::kWorkbook, "making the header's format",
-                                     lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
-            }
+            if (bold_ == nullptr)
+                return LibraryError("making the header's format", LXW_ERROR_MEMORY_MALLOC_FAILED,
+                                    0);
             format_set_bold(bold_);
         }
         format = bold_;
     }
     const std::string& text = EscapeLiteralEscapes(utf8, scratch_);
+    errno = 0;
     const lxw_error error = worksheet_write_string(
         sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), text.c_str(), format);
-    if (error == LXW_NO_ERROR)
-        return std::nullopt;
-    return WorkbookError{error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED ? WorkbookFailure::kCellText
-                                                                       : WorkbookFailure::kWorkbook,
-                         "writing cell " + WorksheetCellName(row, column), lxw_strerror(error)};
+    const int systemError = errno;
+    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
+        const std::string cell = WorksheetCellName(row, column);
+        return WorkbookError{WorkbookFailure::kCellText,
+                             "writing cell " + cell,
+                             lxw_strerror(error),
+                             WorkbookPlace::kFile,
+                             0,
+                             cell};
+    }
+    if (error != LXW_NO_ERROR)
+        return LibraryError("writing cell " + WorksheetCellName(row, column), error, systemError);
+    // Each new row sends the one before to the rows' file; a write that failed there is
+    // reported at once, not after the rest of the rows.
+    if (std::ferror(sheet_->optimize_tmpfile)) {
+        return TemporaryFileError("writing the rows to a temporary file",
+                                  SystemReason("a write failed; is the disk full?", systemError),
+                                  FailedWriteError(systemError));
+    }
+    return std::nullopt;
 }
 
 std::optional<WorkbookError> LibraryWorkbook::Save(const PackingProgress& onPacking,
                                                    const std::stop_token& stop) {
+    // The last row is still held in memory; saving would write it after the check below.
+    lxw_worksheet_write_single_row(sheet_);
     if (auto error = CheckRowsStored(sheet_->optimize_tmpfile))
         return error;
     const std::int64_t rowBytes = std::max<std::int64_t>(FilePosition(sheet_->optimize_tmpfile), 0);
 
     // The rows are read twice: copied into the worksheet's part, then packed with it.
-    Packing packing(onPacking, stop, 2 * rowBytes + kOtherPartsBytes);
+    Packing packing(onPacking, stop, 2 * rowBytes + kOtherPartsBytes, sheet_);
     errno = 0;
     lxw_error error;
     {
@@ -297,12 +372,18 @@ std::optional<WorkbookError> LibraryWorkbook::Save(const PackingProgress& onPack
         RemoveFile(path_);
         std::rethrow_exception(packing.failure);
     }
+    if (packing.copyError != 0) {
+        RemoveFile(path_);
+        return TemporaryFileError(
+            "saving the workbook",
+            "the worksheet was cut short (" + std::string(std::strerror(packing.copyError)) + ")",
+            packing.copyError);
+    }
     if (packing.refused || stop.stop_requested())
         return Stopped();
     if (error != LXW_NO_ERROR) {
         RemoveFile(path_);
-        return WorkbookError{WorkbookFailure::kWorkbook, "saving the workbook",
-                             LibraryReason(error, systemError)};
+        return LibraryError("saving the workbook", error, systemError);
     }
     if (auto failure = CheckSavedSheet(path_, rowBytes)) {
         RemoveFile(path_);

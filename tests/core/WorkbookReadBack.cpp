@@ -1,7 +1,9 @@
 #include "WorkbookReadBack.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 
 #include <cstdio>
 #include <sstream>
@@ -103,6 +105,19 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+}
+
+SmallDisk::SmallDisk(const fs::path& at, std::uint64_t bytes) : at_(at) {
+    fs::create_directories(at);
+    const std::string size = "size=" + std::to_string(bytes);
+    mounted_ = unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", at.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted_)
+        umount2(at_.c_str(), MNT_DETACH);
 }
 
 int OpenFilesIn(const fs::path& folder) {

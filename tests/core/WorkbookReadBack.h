@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -42,6 +43,23 @@ class ScratchFolder {
 
   private:
     std::filesystem::path path_;
+};
+
+// A small file system at `at`, standing in for a nearly full disk, for as long as this lives.
+// It is mounted in a mount namespace of this thread's own, not in a forked child: the core's
+// worker threads may hold the allocator's lock at the moment of a fork, and the child would
+// wait on it for ever. Without the right to mount, Mounted() is false and the case is skipped.
+class SmallDisk {
+  public:
+    SmallDisk(const std::filesystem::path& at, std::uint64_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+  private:
+    std::filesystem::path at_;
+    bool mounted_ = false;
 };
 
 // The files in `folder` that this process holds open, deleted ones included: a temporary

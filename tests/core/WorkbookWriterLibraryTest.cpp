@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "SongTable.h"
 #include "WorkbookReadBack.h"
 #include "WorkbookWriter.h"
+#include "ZipDirectory.h"
 
 namespace qordale {
 namespace {
@@ -41,7 +43,7 @@ class WorkbookLibrary : public ::testing::Test {
         reports_.clear();
         WorkbookOptions options;
         options.toUtf8 = iconv_.Converter();
-        options.tempFolder = folder_.Path();
+        options.tempFolder = tempFolder_;
         options.stop = stop_.get_token();
         options.onProgress = [&](const WorkbookProgress& progress) {
             reports_.push_back(progress);
@@ -68,6 +70,7 @@ class WorkbookLibrary : public ::testing::Test {
     }
 
     test::ScratchFolder folder_;
+    fs::path tempFolder_ = folder_.Path();  // where Write has the library's temporary files
     IconvGbkToUtf8 iconv_;
     std::stop_source stop_;
     std::vector<WorkbookProgress> reports_;
@@ -183,6 +186,135 @@ TEST_F(WorkbookLibrary, AMissingTemporaryFolderIsNamed) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->what, "finding the folder for temporary files");
     ExpectNothingLeft(folder_ / "out.xlsx");
+}
+
+// A folder too small for the work: the write ends at the first write that fails, says which
+// folder could not take it and why, and leaves nothing in either folder.
+TEST_F(WorkbookLibrary, AFullTemporaryFolderEndsTheWriteAtTheFirstRowItCannotTake) {
+    tempFolder_ = folder_ / "temp";
+    const fs::path file = folder_ / "out.xlsx";
+    std::optional<WorkbookError> error;
+    {
+        const test::SmallDisk temp(tempFolder_, 256 << 10);
+        if (!temp.Mounted())
+            GTEST_SKIP() << "no right to mount a file system";
+        error = Write(ManySongs(20000), file);
+        EXPECT_EQ(test::OpenFilesIn(tempFolder_), 0);
+        EXPECT_TRUE(fs::is_empty(tempFolder_));
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, WorkbookFailure::kWorkbook);
+    EXPECT_EQ(error->place, WorkbookPlace::kTemporaryFolder);
+    EXPECT_EQ(error->systemError, ENOSPC) << Describe(error);
+    EXPECT_EQ(error->what, "writing the rows to a temporary file");
+    EXPECT_LT(Reports(Phase::kRows).size(), 5000u) << "well before the last of the rows";
+    EXPECT_TRUE(Reports(Phase::kPacking).empty());
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(WorkbookLibrary, ATemporaryFolderWithRoomForTheRowsButNotTheirCopyEndsAsTheCopyFails) {
+    const SongTable table = ManySongs(20000);
+    const fs::path measured = folder_ / "measured.xlsx";
+    ASSERT_EQ(Describe(Write(table, measured)), "");
+    const std::optional<std::uint32_t> sheet = ZipEntrySize(measured, "xl/worksheets/sheet1.xml");
+    ASSERT_TRUE(sheet.has_value());
+    fs::remove(measured);
+
+    tempFolder_ = folder_ / "temp";
+    const fs::path file = folder_ / "out.xlsx";
+    std::optional<WorkbookError> error;
+    {
+        const test::SmallDisk temp(tempFolder_, *sheet * 3 / 2);
+        if (!temp.Mounted())
+            GTEST_SKIP() << "no right to mount a file system";
+        error = Write(table, file);
+        EXPECT_EQ(test::OpenFilesIn(tempFolder_), 0);
+        EXPECT_TRUE(fs::is_empty(tempFolder_));
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->place, WorkbookPlace::kTemporaryFolder) << Describe(error);
+    EXPECT_EQ(error->systemError, ENOSPC);
+    EXPECT_EQ(Reports(Phase::kRows).size(), 20000u);
+    // The copy reads the rows once and the zip reads them again: it ended within the copy.
+    const std::vector<WorkbookProgress> packing = Reports(Phase::kPacking);
+    ASSERT_FALSE(packing.empty());
+    EXPECT_LT(packing.back().done, packing.back().total / 2);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(WorkbookLibrary, AFullDiskUnderTheWorkbookIsTheFilesFailure) {
+    const fs::path disk = folder_ / "disk";
+    const fs::path file = disk / "out.xlsx";
+    std::optional<WorkbookError> error;
+    {
+        const test::SmallDisk small(disk, 64 << 10);
+        if (!small.Mounted())
+            GTEST_SKIP() << "no right to mount a file system";
+        error = Write(ManySongs(20000), file);
+        EXPECT_TRUE(fs::is_empty(disk));
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, WorkbookFailure::kWorkbook);
+    EXPECT_EQ(error->place, WorkbookPlace::kFile) << Describe(error);
+    EXPECT_EQ(error->systemError, ENOSPC) << Describe(error);
+    EXPECT_EQ(test::OpenFilesIn(folder_.Path()), 0);
+    EXPECT_TRUE(fs::is_empty(folder_.Path() / "disk"));
+}
+
+// The room a temporary folder is asked for before the rows: never more than the work takes
+// (or a folder that could hold it would be refused), and no less than half of it, so that a
+// folder far too small is refused before the first row.
+TEST(WorkbookTemporaryBytes, AtMostWhatTheRowsTakeTwiceAndNotFarBelowIt) {
+    SongTable mixed;
+    for (int row = 0; row < 3000; ++row) {
+        // 東风破 and 周杰伦 in GBK, a text with markup to escape, an empty cell.
+        mixed.AppendRecord({std::to_string(20000000 + row), "\x96\x7c\xb7\xe7\xc6\xc6",
+                            "\xd6\xdc\xbd\xdc\xc2\xd7", "<R&B>", ""},
+                           "\r\n");
+        mixed.AppendRow();  // a row with no text, which the library leaves out
+        mixed.SetRowChecked(row * 2, row % 3 == 0);
+    }
+    mixed.SetCellText(0, 4, std::string("ab\0cd", 5));  // a text ends at its NUL
+    struct BoundCase {
+        const char* name;
+        std::function<std::optional<WorkbookError>(const WorkbookOptions&, const fs::path&)> write;
+        std::uint64_t least;
+    };
+    const BoundCase cases[] = {
+        {"every row as it stands",
+         [&](const WorkbookOptions& o, const fs::path& f) { return WriteWorkbook(mixed, f, o); },
+         LeastWorkbookTemporaryBytes(mixed)},
+        {"the checked songs under a header",
+         [&](const WorkbookOptions& o, const fs::path& f) {
+             return WriteDetailWorkbook(mixed, DetailRows::kChecked, f, o);
+         },
+         LeastDetailWorkbookTemporaryBytes(mixed, DetailRows::kChecked)},
+        {"every song under a header",
+         [&](const WorkbookOptions& o, const fs::path& f) {
+             return WriteDetailWorkbook(mixed, DetailRows::kAll, f, o);
+         },
+         LeastDetailWorkbookTemporaryBytes(mixed, DetailRows::kAll)},
+    };
+    test::ScratchFolder folder;
+    IconvGbkToUtf8 iconv;
+    for (const BoundCase& bound : cases) {
+        SCOPED_TRACE(bound.name);
+        WorkbookOptions options;
+        options.toUtf8 = iconv.Converter();
+        options.tempFolder = folder.Path();
+        const fs::path file = folder / "bound.xlsx";
+        ASSERT_EQ(Describe(bound.write(options, file)), "");
+        // The worksheet's part is the rows with a head and a tail of under 1 KB.
+        const std::optional<std::uint32_t> sheet = ZipEntrySize(file, "xl/worksheets/sheet1.xml");
+        ASSERT_TRUE(sheet.has_value());
+        const std::uint64_t rows = *sheet - 1024;
+        EXPECT_LE(bound.least, 2 * rows);
+        EXPECT_GE(bound.least, rows);
+    }
+    EXPECT_EQ(LeastWorkbookTemporaryBytes(SongTable()), 0u);
+    SongTable blank;
+    blank.AppendRow();
+    EXPECT_EQ(LeastWorkbookTemporaryBytes(blank), 0u);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "WorkbookWriter.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -251,6 +250,53 @@ TEST_F(WorkbookWriterTest, FailuresNameTheStepAndLeaveNoFile) {
     }
 }
 
+struct PlaceCase {
+    const char* name;
+    std::string cell;        // written into B2, after a good first row
+    const char* subfolder;   // the workbook's folder under the test's, "" for the test's own
+    const char* tempFolder;  // under the test's folder, "" for the test's own
+    WorkbookFailure kind;
+    WorkbookPlace place;
+    int systemError;
+    const char* cellName;
+};
+
+// What the platform tells the user from: the file or the temporary folder, and the errno.
+TEST_F(WorkbookWriterTest, FailuresSayWhereTheyLieAndWhatTheyComeDownTo) {
+    fs::create_directories(folder_ / "temp");
+    std::ofstream(folder_ / "a file") << "not a folder";
+    const PlaceCase cases[] = {
+        {"the workbook's folder missing", "ok", "missing", "temp", WorkbookFailure::kWorkbook,
+         WorkbookPlace::kFile, ENOENT, ""},
+        {"the temporary folder missing", "ok", "", "gone", WorkbookFailure::kWorkbook,
+         WorkbookPlace::kTemporaryFolder, ENOENT, ""},
+        {"the temporary folder a file", "ok", "", "a file", WorkbookFailure::kWorkbook,
+         WorkbookPlace::kTemporaryFolder, ENOTDIR, ""},
+        {"truncated GBK", "ok\xb9", "", "temp", WorkbookFailure::kCellText, WorkbookPlace::kFile,
+         EILSEQ, "B2"},
+        {"over a cell's length", std::string(32768, 'x'), "", "temp", WorkbookFailure::kCellText,
+         WorkbookPlace::kFile, 0, "B2"},
+    };
+    for (const PlaceCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        SongTable table;
+        table.AppendRecord({"first", "row"}, "");
+        table.AppendRecord({"second", failure.cell}, "");
+        const fs::path file = folder_ / failure.subfolder / "out.xlsx";
+        WorkbookOptions options;
+        options.toUtf8 = iconv_.Converter();
+        options.tempFolder = folder_ / failure.tempFolder;
+        const auto error = WriteWorkbook(table, file, options);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->kind, failure.kind) << Describe(error);
+        EXPECT_EQ(error->place, failure.place) << Describe(error);
+        EXPECT_EQ(error->systemError, failure.systemError) << Describe(error);
+        EXPECT_EQ(error->cell, failure.cellName);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(fs::is_empty(folder_ / "temp"));
+    }
+}
+
 TEST_F(WorkbookWriterTest, RowsThatCannotBeStoredGiveAnError) {
     // A file size limit stands in for a full disk: writes past it fail, and the library
     // itself would not notice.
@@ -274,33 +320,37 @@ TEST_F(WorkbookWriterTest, RowsThatCannotBeStoredGiveAnError) {
     EXPECT_EQ(error->what, "writing the rows to a temporary file");
     EXPECT_NE(error->reason.find("File too large"), std::string::npos) << error->reason;
     EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(error->place, WorkbookPlace::kTemporaryFolder);
+    EXPECT_EQ(error->systemError, EFBIG);
+    // At the first row that could not be stored, not after the last one.
+    EXPECT_LT(progress_.calls, 1000);
 }
 
 TEST_F(WorkbookWriterTest, WorksheetCutShortWhenSavingGivesAnError) {
     // A small file system stands in for a nearly full disk: room for the rows, not for the
-    // copy the library makes of them when saving. It is mounted in a mount namespace of this
-    // thread's own, not in a forked child: the core's worker threads may hold the allocator's
-    // lock at the moment of a fork, and the child would wait on it for ever. Without the right
-    // to mount the case is skipped.
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=3m") != 0) {
-        GTEST_SKIP() << "no right to mount a file system";
+    // copy the library makes of them when saving.
+    std::optional<WorkbookError> error;
+    bool leftBehind = false;
+    {
+        const test::SmallDisk disk(folder_, 3 << 20);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no right to mount a file system";
+        SongTable table;  // about 2 MB of rows
+        for (int r = 0; r < 5000; ++r) {
+            table.AppendRecord({"20001234", "title", "singer", "pop", "zh"}, "\r\n");
+        }
+        const fs::path file = folder_ / "cut.xlsx";
+        error = Write(table, file);
+        leftBehind = fs::exists(file);
     }
-    SongTable table;  // about 2 MB of rows
-    for (int r = 0; r < 5000; ++r) {
-        table.AppendRecord({"20001234", "title", "singer", "pop", "zh"}, "\r\n");
-    }
-    const fs::path file = folder_ / "cut.xlsx";
-    const auto error = Write(table, file);
-    const bool leftBehind = fs::exists(file);
-    umount2(folder_.c_str(), MNT_DETACH);
 
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, WorkbookFailure::kWorkbook);
     EXPECT_EQ(error->what, "saving the workbook");
     EXPECT_NE(error->reason.find("cut short"), std::string::npos) << Describe(error);
     EXPECT_FALSE(leftBehind);
+    EXPECT_EQ(error->place, WorkbookPlace::kTemporaryFolder);
+    EXPECT_EQ(error->systemError, ENOSPC);
 }
 
 }  // namespace

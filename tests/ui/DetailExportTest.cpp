@@ -12,6 +12,7 @@
 #include "SongListFixture.h"
 #include "UserInput.h"
 #include "WinText.h"
+#include "WorkbookExport.h"
 #include "ZipEntryReader.h"
 
 namespace qordale {

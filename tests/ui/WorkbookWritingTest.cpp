@@ -14,6 +14,7 @@
 
 #include "SongListFixture.h"
 #include "UserInput.h"
+#include "WorkbookExport.h"
 
 namespace qordale {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "MessageLoop.h"
 #include "WinText.h"
+#include "WorkbookExport.h"
 
 namespace qordale::test {
 
