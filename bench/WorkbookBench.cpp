@@ -111,7 +111,7 @@ qordale::SongTable ToUtf8(const qordale::SongTable& gbk, qordale::IconvGbkToUtf8
         std::string texts[qordale::kSongColumnCount];
         for (int column = 0; column < qordale::kSongColumnCount; ++column) {
             const std::string_view cell = gbk.GetCellText(row, column);
-            iconv.Convert(detail ? qordale::DetailValue(cell) : cell, texts[column]);
+            iconv.Convert(detail ? qordale::CellContent(cell) : cell, texts[column]);
             cells[column] = texts[column];
         }
         utf8.AppendRecord(cells, "");

@@ -2,7 +2,14 @@
 # Installs what is missing, builds qordale.exe and runs it under wine. Without a display it
 # starts a virtual one, says so, and saves a screenshot of it to build/screenshots/ every
 # few seconds while the program runs.
+#   bash scripts/run.sh [path/to/songs.txt]
+# A file named is loaded once the program has started, as with Open with: its path, taken
+# from the caller's folder when relative, goes to the program as wine names it (winepath).
 set -euo pipefail
+files=()
+for file in "$@"; do
+  files+=("$(realpath -m -- "$file")")  # from the caller's folder
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
@@ -34,5 +41,10 @@ else
     wine regedit /S "$(winepath -w tests/wine/wine-settings.reg)" >/dev/null 2>&1
   fi
 fi
+# Only now is wine set up, and winepath with it.
+args=()
+for file in "${files[@]}"; do
+  args+=("$(winepath -w "$file")")
+done
 cd "$home"
-wine qordale.exe
+wine qordale.exe "${args[@]}"

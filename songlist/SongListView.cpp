@@ -8,15 +8,6 @@
 namespace qordale {
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
-
-// Cells end in CR LF, the line break the exports rely on; the list shows the text without it.
-std::string_view ShownPart(std::string_view cell) {
-    if (cell.ends_with(kLineEnd))
-        cell.remove_suffix(kLineEnd.size());
-    return cell;
-}
-
 bool KeyIsDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
@@ -28,14 +19,14 @@ SongListView::SongListView(HWND listView, SongModel& model)
         window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     // Owner-data lists must be told that the state images (the check boxes) come from us.
     ListView_SetCallbackMask(window_, LVIS_STATEIMAGEMASK);
-    int index = 0;
-    for (const SongColumnSpec& column : kSongColumns) {
+    for (int column = 0; column < kSongColumnCount; ++column) {
+        std::wstring title = GbkToWide(kSongColumnNamesGbk[column]);
         LVCOLUMNW spec{};
         spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         spec.fmt = LVCFMT_LEFT;
-        spec.cx = column.width;
-        spec.pszText = const_cast<wchar_t*>(column.title);
-        ListView_InsertColumn(window_, index++, &spec);
+        spec.cx = kSongColumnWidths[column];
+        spec.pszText = title.data();
+        ListView_InsertColumn(window_, column, &spec);
     }
 }
 
@@ -143,7 +134,7 @@ void SongListView::OnKeyDown(WORD key) {
 void SongListView::ShowSortArrow(SortOrder order) {
     HWND header = ListView_GetHeader(window_);
     for (int column = 0; column < kSongColumnCount; ++column) {
-        std::wstring title = kSongColumns[column].title;
+        std::wstring title = GbkToWide(kSongColumnNamesGbk[column]);
         if (column == order.column)
             title += order.direction == SortDirection::kAscending ? L" ▲" : L" ▼";
         HDITEMW item{};
@@ -158,7 +149,7 @@ void SongListView::FillDisplayInfo(LVITEMW& item) {
     if (row < 0)
         return;
     if (item.mask & LVIF_TEXT) {
-        cellText_ = GbkToWide(ShownPart(table_.GetCellText(row, item.iSubItem)));
+        cellText_ = GbkToWide(CellContent(table_.GetCellText(row, item.iSubItem)));
         // The control copies the text before it asks again, so pointing at our buffer is safe.
         item.pszText = cellText_.data();
     }

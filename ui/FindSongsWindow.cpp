@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <iterator>
-
 #include "ControlTable.h"
 #include "WinText.h"
 #include "WindowClass.h"
@@ -18,9 +16,6 @@ constexpr UINT_PTR kTypingTimer = 1;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 constexpr SIZE kClientSize = {300, 88};
-
-// In the order of SearchScope.
-constexpr const wchar_t* kScopeNames[] = {L"全部列", L"编码", L"歌名", L"歌手", L"类别", L"语种"};
 
 using enum ControlKind;
 using enum InitialState;
@@ -124,8 +119,10 @@ bool FindSongsWindow::OnCreate() {
     if (!controls)
         return false;
     HWND scopes = (*controls)[查找范围];
-    for (const wchar_t* name : kScopeNames)
-        SendMessageW(scopes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (int scope = 0; scope < kSearchScopeCount; ++scope) {
+        const std::wstring name = GbkToWide(SearchScopeNameGbk(static_cast<SearchScope>(scope)));
+        SendMessageW(scopes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
     SendMessageW(scopes, CB_SETCURSEL, static_cast<WPARAM>(scope_), 0);
     return true;
 }
@@ -141,7 +138,7 @@ void FindSongsWindow::OnCommand(int id, int code) {
         }
     } else if (id == 查找范围 && code == CBN_SELCHANGE) {
         const LRESULT chosen = SendMessageW(GetDlgItem(window_, 查找范围), CB_GETCURSEL, 0, 0);
-        if (chosen >= 0 && chosen < static_cast<LRESULT>(std::size(kScopeNames)))
+        if (chosen >= 0 && chosen < kSearchScopeCount)
             scope_ = static_cast<SearchScope>(chosen);
         QueryChanged();
     }

@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kTabColumns = 8;
 
+// A mouse message's point, in client coordinates or, for WM_CONTEXTMENU, on the screen.
+POINT PointOf(LPARAM lParam) {
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
 }  // namespace
 
 bool TextView::Register(HINSTANCE instance) {
@@ -34,108 +39,60 @@ TextView* TextView::From(HWND window) {
     return WindowBinding<TextView>::From(window);
 }
 
+// Each message goes to a handler of its own, which gives the message's answer.
 LRESULT TextView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    // clang-format off
     switch (message) {
-        case WM_CREATE: {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetBytes(create->lpszName ? WideToGbk(create->lpszName) : std::string());
-            return 0;
-        }
-        case WM_SETTEXT:
-            SetBytes(lParam ? WideToGbk(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
-            return TRUE;
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(std::min<std::size_t>(Bytes().size(), INT_MAX));
-        case WM_GETTEXT:
-            return OnGetText(wParam, reinterpret_cast<wchar_t*>(lParam));
-        case EM_GETLINECOUNT:
-            return static_cast<LRESULT>(Lines().LineCount());
-        case EM_GETFIRSTVISIBLELINE:
-            return static_cast<LRESULT>(topRow_);
-        case WM_COPY:
-            CopySelection();
-            return 0;
-        case WM_SETFONT:
-            OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(font_);
-        case WM_SIZE:
-            ScrollTo(static_cast<long long>(topRow_), left_);
-            UpdateScrollBars();
-            Invalidate();
-            return 0;
-        case WM_VSCROLL:
-            OnScroll(SB_VERT, LOWORD(wParam));
-            return 0;
-        case WM_HSCROLL:
-            OnScroll(SB_HORZ, LOWORD(wParam));
-            return 0;
-        case WM_MOUSEWHEEL:
-            OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), false);
-            return 0;
-        case WM_MOUSEHWHEEL:
-            OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), true);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the paint covers every pixel
-        case WM_NCPAINT:
-            framePending_ = false;
-            break;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ENABLE:
-            Invalidate();
-            return 0;
-        case WM_GETDLGCODE:
-            // The arrows and characters are ours; Tab still moves on through IsDialogMessage.
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_SETFOCUS:
-            focused_ = true;
-            CreateCaret(window_, nullptr, 1, lineHeight_);
-            PlaceCaret();
-            ShowCaret(window_);
-            Invalidate();  // the selection shows while focused
-            return 0;
-        case WM_KILLFOCUS:
-            focused_ = false;
-            StopDragging();
-            DestroyCaret();
-            Invalidate();
-            return 0;
-        case WM_KEYDOWN:
-            OnKeyDown(wParam);
-            return 0;
-        case WM_CHAR:
-            return 0;  // read-only
-        case WM_LBUTTONDOWN:
-            OnButtonDown(point, wParam);
-            return 0;
-        case WM_LBUTTONDBLCLK:
-            OnDoubleClick(point);
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove(point, wParam);
-            return 0;
-        case WM_LBUTTONUP:
-            StopDragging();
-            return 0;
-        case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != window_)
-                StopDragging();
-            return 0;
-        case WM_TIMER:
-            OnDragTimer();
-            return 0;
-        case WM_CONTEXTMENU:
-            OnContextMenu(point);
-            return 0;
-        default:
-            break;
+        // The text, as an edit box gives it.
+        case WM_CREATE: return OnCreate(*reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        case WM_SETTEXT: return OnSetText(reinterpret_cast<const wchar_t*>(lParam));
+        case WM_GETTEXTLENGTH: return OnGetTextLength();
+        case WM_GETTEXT: return OnGetText(wParam, reinterpret_cast<wchar_t*>(lParam));
+        case EM_GETLINECOUNT: return OnGetLineCount();
+        case EM_GETFIRSTVISIBLELINE: return OnGetFirstVisibleLine();
+        case WM_COPY: return OnCopy();
+        // Geometry, scrolling and drawing.
+        case WM_SETFONT: return OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
+        case WM_GETFONT: return OnGetFont();
+        case WM_SIZE: return OnSize();
+        case WM_VSCROLL: return OnScroll(SB_VERT, LOWORD(wParam));
+        case WM_HSCROLL: return OnScroll(SB_HORZ, LOWORD(wParam));
+        case WM_MOUSEWHEEL: return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), false);
+        case WM_MOUSEHWHEEL: return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), true);
+        case WM_ERASEBKGND: return OnEraseBackground();
+        case WM_NCPAINT: return OnNcPaint(wParam, lParam);
+        case WM_PAINT: return OnPaint();
+        case WM_ENABLE: return OnEnable();
+        // Focus, keys and mouse (TextViewInput.cpp).
+        case WM_GETDLGCODE: return OnGetDlgCode();
+        case WM_SETFOCUS: return OnSetFocus();
+        case WM_KILLFOCUS: return OnKillFocus();
+        case WM_KEYDOWN: return OnKeyDown(wParam);
+        case WM_CHAR: return OnChar();
+        case WM_LBUTTONDOWN: return OnButtonDown(PointOf(lParam), wParam);
+        case WM_LBUTTONDBLCLK: return OnDoubleClick(PointOf(lParam));
+        case WM_MOUSEMOVE: return OnMouseMove(PointOf(lParam), wParam);
+        case WM_LBUTTONUP: return OnButtonUp();
+        case WM_CAPTURECHANGED: return OnCaptureChanged(reinterpret_cast<HWND>(lParam));
+        case WM_TIMER: return OnDragTimer();
+        case WM_CONTEXTMENU: return OnContextMenu(PointOf(lParam));
+        default: return DefWindowProcW(window_, message, wParam, lParam);
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    // clang-format on
+}
+
+LRESULT TextView::OnCreate(const CREATESTRUCTW& create) {
+    SetBytes(create.lpszName ? WideToGbk(create.lpszName) : std::string());
+    return 0;
+}
+
+LRESULT TextView::OnSetText(const wchar_t* text) {
+    SetBytes(text ? WideToGbk(text) : std::string());
+    return TRUE;
+}
+
+LRESULT TextView::OnGetTextLength() const {
+    return static_cast<LRESULT>(std::min<std::size_t>(Bytes().size(), INT_MAX));
 }
 
 LRESULT TextView::OnGetText(std::size_t capacity, wchar_t* out) const {
@@ -146,6 +103,19 @@ LRESULT TextView::OnGetText(std::size_t capacity, wchar_t* out) const {
     DecodeGbk(std::string_view(Bytes()).substr(0, prefix.bytes), out);
     out[prefix.chars] = L'\0';
     return static_cast<LRESULT>(prefix.chars);
+}
+
+LRESULT TextView::OnGetLineCount() const {
+    return static_cast<LRESULT>(Lines().LineCount());
+}
+
+LRESULT TextView::OnGetFirstVisibleLine() const {
+    return static_cast<LRESULT>(topRow_);
+}
+
+LRESULT TextView::OnCopy() const {
+    CopySelection();
+    return 0;
 }
 
 void TextView::Show(IndexedText& text) {
@@ -198,7 +168,7 @@ HFONT TextView::Font() const {
     return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void TextView::OnSetFont(HFONT font, bool redraw) {
+LRESULT TextView::OnSetFont(HFONT font, bool redraw) {
     font_ = font;
     {
         const ScopedGetDC dc(window_);
@@ -220,12 +190,32 @@ void TextView::OnSetFont(HFONT font, bool redraw) {
     PlaceCaret();
     if (redraw)
         Invalidate();
+    return 0;
 }
 
-void TextView::OnPaint() {
+LRESULT TextView::OnGetFont() const {
+    return reinterpret_cast<LRESULT>(font_);
+}
+
+LRESULT TextView::OnEraseBackground() const {
+    return 1;  // the paint covers every pixel
+}
+
+LRESULT TextView::OnNcPaint(WPARAM wParam, LPARAM lParam) {
+    framePending_ = false;
+    return DefWindowProcW(window_, WM_NCPAINT, wParam, lParam);
+}
+
+LRESULT TextView::OnPaint() {
     clientPending_ = false;
     const ScopedPaint paint(window_);
     Paint(paint.Get());
+    return 0;
+}
+
+LRESULT TextView::OnEnable() {
+    Invalidate();
+    return 0;
 }
 
 void TextView::Paint(HDC target) {

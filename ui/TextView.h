@@ -49,17 +49,26 @@ class TextView {
 
     explicit TextView(HWND window) : window_(window) {}
     static std::size_t Clamp(long long value, std::size_t max);
+    // Hands each message to its handler below; each handler gives the message's answer.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void ResetView();
     const LineIndex& Lines() const { return text_->Lines(); }
 
     // Text messages.
+    LRESULT OnCreate(const CREATESTRUCTW& create);
+    LRESULT OnSetText(const wchar_t* text);
+    LRESULT OnGetTextLength() const;
     LRESULT OnGetText(std::size_t capacity, wchar_t* out) const;
+    LRESULT OnGetLineCount() const;
+    LRESULT OnGetFirstVisibleLine() const;
+    LRESULT OnCopy() const;
 
     // Geometry and scrolling.
     HFONT Font() const;
-    void OnSetFont(HFONT font, bool redraw);
+    LRESULT OnSetFont(HFONT font, bool redraw);
+    LRESULT OnGetFont() const;
+    LRESULT OnSize();
     int ClientWidth() const;
     int ClientHeight() const;
     std::size_t PageRows() const;
@@ -71,11 +80,14 @@ class TextView {
     void InvalidateFrame();
     void UpdateScrollBars();
     void ScrollTo(long long topRow, long long left);
-    void OnScroll(int bar, int request);
-    void OnMouseWheel(int delta, bool horizontal);
+    LRESULT OnScroll(int bar, int request);            // WM_VSCROLL and WM_HSCROLL
+    LRESULT OnMouseWheel(int delta, bool horizontal);  // WM_MOUSEWHEEL and WM_MOUSEHWHEEL
 
     // Drawing.
-    void OnPaint();
+    LRESULT OnEraseBackground() const;
+    LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint();
+    LRESULT OnEnable();
     void Paint(HDC target);
     void DrawRow(HDC dc, std::size_t row, int y, int width);
     TextRow LayOutLine(HDC dc, std::size_t row) const;
@@ -93,13 +105,19 @@ class TextView {
     std::size_t OffsetInRow(std::size_t row, int x) const;
     void EnsureCaretVisible();
     void PlaceCaret() const;
-    void OnKeyDown(WPARAM key);
-    void OnButtonDown(POINT point, WPARAM keys);
-    void OnMouseMove(POINT point, WPARAM keys);
-    void OnDoubleClick(POINT point);
-    void OnDragTimer();
+    LRESULT OnGetDlgCode() const;
+    LRESULT OnSetFocus();
+    LRESULT OnKillFocus();
+    LRESULT OnKeyDown(WPARAM key);
+    LRESULT OnChar() const;
+    LRESULT OnButtonDown(POINT point, WPARAM keys);
+    LRESULT OnDoubleClick(POINT point);
+    LRESULT OnMouseMove(POINT point, WPARAM keys);
+    LRESULT OnButtonUp();
+    LRESULT OnCaptureChanged(HWND capturing);
+    LRESULT OnDragTimer();  // WM_TIMER: the view's one timer
     void StopDragging();
-    void OnContextMenu(POINT screen);
+    LRESULT OnContextMenu(POINT screen);
     void SelectAll();
     void CopySelection() const;
 

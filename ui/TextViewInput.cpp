@@ -131,7 +131,29 @@ void TextView::MoveVertically(long long rows, bool extend) {
     MoveCaret(OffsetInRow(Clamp(row, Lines().LineCount() - 1), goalX_), extend, true);
 }
 
-void TextView::OnKeyDown(WPARAM key) {
+LRESULT TextView::OnGetDlgCode() const {
+    // The arrows and characters are ours; Tab still moves on through IsDialogMessage.
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+LRESULT TextView::OnSetFocus() {
+    focused_ = true;
+    CreateCaret(window_, nullptr, 1, lineHeight_);
+    PlaceCaret();
+    ShowCaret(window_);
+    Invalidate();  // the selection shows while focused
+    return 0;
+}
+
+LRESULT TextView::OnKillFocus() {
+    focused_ = false;
+    StopDragging();
+    DestroyCaret();
+    Invalidate();
+    return 0;
+}
+
+LRESULT TextView::OnKeyDown(WPARAM key) {
     const bool shift = KeyDown(VK_SHIFT);
     const bool control = KeyDown(VK_CONTROL);
     const LineRange line = Lines().Line(Lines().LineOf(caret_));
@@ -176,39 +198,59 @@ void TextView::OnKeyDown(WPARAM key) {
         default:
             break;
     }
+    return 0;
 }
 
-void TextView::OnButtonDown(POINT point, WPARAM keys) {
+LRESULT TextView::OnChar() const {
+    return 0;  // read-only
+}
+
+LRESULT TextView::OnButtonDown(POINT point, WPARAM keys) {
     if (GetFocus() != window_)
         SetFocus(window_);
     MoveCaret(OffsetAt(point), (keys & MK_SHIFT) != 0);
     dragging_ = true;
     SetCapture(window_);
     SetTimer(window_, kDragTimer, kDragInterval, nullptr);
+    return 0;
 }
 
-void TextView::OnMouseMove(POINT point, WPARAM keys) {
+LRESULT TextView::OnMouseMove(POINT point, WPARAM keys) {
     if (!dragging_ || !(keys & MK_LBUTTON))
-        return;
+        return 0;
     const std::size_t at = OffsetAt(point);
     if (at != caret_)
         MoveCaret(at, true);
+    return 0;
+}
+
+LRESULT TextView::OnButtonUp() {
+    StopDragging();
+    return 0;
+}
+
+// Whoever takes the mouse ends a drag.
+LRESULT TextView::OnCaptureChanged(HWND capturing) {
+    if (capturing != window_)
+        StopDragging();
+    return 0;
 }
 
 // Held outside the view, a drag keeps scrolling towards the mouse.
-void TextView::OnDragTimer() {
+LRESULT TextView::OnDragTimer() {
     if (!dragging_)
-        return;
+        return 0;
     POINT point;
     GetCursorPos(&point);
     ScreenToClient(window_, &point);
     RECT client;
     GetClientRect(window_, &client);
     if (PtInRect(&client, point))
-        return;
+        return 0;
     const std::size_t at = OffsetAt(point);
     if (at != caret_)
         MoveCaret(at, true);
+    return 0;
 }
 
 void TextView::StopDragging() {
@@ -221,11 +263,11 @@ void TextView::StopDragging() {
 }
 
 // The word under the mouse: a run of characters that are all blanks or all not.
-void TextView::OnDoubleClick(POINT point) {
+LRESULT TextView::OnDoubleClick(POINT point) {
     const std::size_t row = Lines().LineOf(OffsetAt(point));
     const TextRow layout = LayOutLine(row);
     if (layout.CharCount() == 0)
-        return;
+        return 0;
     const std::size_t hit = layout.CharAt(point.x - kTextLeft + left_);
     auto blank = [&](std::size_t i) { return layout.glyphs[i] == L' '; };
     std::size_t first = hit;
@@ -235,9 +277,10 @@ void TextView::OnDoubleClick(POINT point) {
     const std::size_t begin = Lines().Line(row).begin;
     anchor_ = begin + layout.starts[first];
     MoveCaret(begin + layout.starts[last], true);
+    return 0;
 }
 
-void TextView::OnContextMenu(POINT screen) {
+LRESULT TextView::OnContextMenu(POINT screen) {
     if (screen.x == -1 && screen.y == -1) {  // from the keyboard: at the caret
         const long long rowsDown =
             static_cast<long long>(Lines().LineOf(caret_)) - static_cast<long long>(topRow_);
@@ -247,7 +290,7 @@ void TextView::OnContextMenu(POINT screen) {
     }
     HMENU menu = CreatePopupMenu();
     if (!menu)
-        return;
+        return 0;
     AppendMenuW(menu, MF_STRING | (caret_ == anchor_ ? MF_GRAYED : 0), kCommandCopy,
                 L"复制(&C)\tCtrl+C");
     AppendMenuW(menu, MF_STRING | (Bytes().empty() ? MF_GRAYED : 0), kCommandSelectAll,
@@ -259,6 +302,7 @@ void TextView::OnContextMenu(POINT screen) {
         CopySelection();
     if (command == kCommandSelectAll)
         SelectAll();
+    return 0;
 }
 
 void TextView::SelectAll() {

@@ -123,7 +123,14 @@ void TextView::ScrollTo(long long topRow, long long left) {
     PlaceCaret();
 }
 
-void TextView::OnScroll(int bar, int request) {
+LRESULT TextView::OnSize() {
+    ScrollTo(static_cast<long long>(topRow_), left_);
+    UpdateScrollBars();
+    Invalidate();
+    return 0;
+}
+
+LRESULT TextView::OnScroll(int bar, int request) {
     const bool vertical = bar == SB_VERT;
     const long long now = vertical ? static_cast<long long>(topRow_) : left_;
     const long long line = vertical ? 1 : charWidth_;
@@ -157,24 +164,25 @@ void TextView::OnScroll(int bar, int request) {
             break;
         }
         default:
-            return;
+            return 0;
     }
     if (vertical) {
         ScrollTo(target, left_);
     } else {
         ScrollTo(static_cast<long long>(topRow_), target);
     }
+    return 0;
 }
 
-void TextView::OnMouseWheel(int delta, bool horizontal) {
+LRESULT TextView::OnMouseWheel(int delta, bool horizontal) {
     wheelDelta_ += delta;
     const int notches = wheelDelta_ / WHEEL_DELTA;
     wheelDelta_ -= notches * WHEEL_DELTA;
     if (notches == 0)
-        return;
+        return 0;
     if (horizontal) {
         ScrollTo(static_cast<long long>(topRow_), left_ + 4LL * notches * charWidth_);
-        return;
+        return 0;
     }
     UINT linesPerNotch = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
@@ -182,6 +190,7 @@ void TextView::OnMouseWheel(int delta, bool horizontal) {
                                ? static_cast<long long>(PageRows())
                                : static_cast<long long>(linesPerNotch);
     ScrollTo(static_cast<long long>(topRow_) - notches * rows, left_);
+    return 0;
 }
 
 }  // namespace qordale

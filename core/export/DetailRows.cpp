@@ -48,13 +48,13 @@ std::string DetailText(const SongTable& table, DetailRows rows) {
     }
     std::string text;
     text.reserve(bound + 32);
-    AppendLine(text, kDetailHeaderGbk);
+    AppendLine(text, kSongColumnNamesGbk);
     SongTable::Cells values;
     for (int row = 0; row < table.GetRowCount(); ++row) {
         if (!IsDetailRow(table, rows, row))
             continue;
         for (int column = 0; column < kSongColumnCount; ++column) {
-            values[column] = DetailValue(table.GetCellText(row, column));
+            values[column] = CellContent(table.GetCellText(row, column));
         }
         AppendLine(text, values);
     }

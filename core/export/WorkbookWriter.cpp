@@ -46,7 +46,7 @@ Widths TypicalWidths(const SongTable& table, DetailRows rows, int rowCount) {
         if (!IsDetailRow(table, rows, row))
             continue;
         for (int column = 0; column < kSongColumnCount; ++column) {
-            ++counts[column][DisplayWidth(DetailValue(table.GetCellText(row, column)))];
+            ++counts[column][DisplayWidth(CellContent(table.GetCellText(row, column)))];
         }
     }
     Widths widths{};
@@ -54,7 +54,7 @@ Widths TypicalWidths(const SongTable& table, DetailRows rows, int rowCount) {
     for (int column = 0; column < kSongColumnCount; ++column) {
         int width = 0;
         for (long long seen = counts[column][0]; seen < wanted;) seen += counts[column][++width];
-        width = std::max(width, DisplayWidth(kDetailHeaderGbk[column]));
+        width = std::max(width, DisplayWidth(kSongColumnNamesGbk[column]));
         widths[column] = std::min<double>(width + kPadding, kWidestColumn);
     }
     return widths;
@@ -81,7 +81,7 @@ std::optional<WorkbookError> WriteHeader(LibraryWorkbook& book, const SongTable&
     for (int column = 0; column < kSongColumnCount; ++column) {
         if (auto error = book.SetColumnWidth(column, widths[column]))
             return error;
-        if (auto error = ConvertCell(options, kDetailHeaderGbk[column], 0, column, utf8))
+        if (auto error = ConvertCell(options, kSongColumnNamesGbk[column], 0, column, utf8))
             return error;
         if (auto error = book.WriteText(0, column, utf8, LibraryWorkbook::Style::kBold))
             return error;
@@ -112,7 +112,7 @@ std::optional<WorkbookError> WriteRows(LibraryWorkbook& book, const SongTable& t
         for (int column = 0; column < kSongColumnCount; ++column) {
             std::string_view gbk = table.GetCellText(row, column);
             if (layout.forPeople)
-                gbk = DetailValue(gbk);
+                gbk = CellContent(gbk);
             // An empty cell is left out: the library writes nothing for an empty string
             // either, and readers see an absent cell as an empty one.
             if (gbk.empty())

@@ -10,6 +10,14 @@ namespace qordale {
 
 // Where a search looks: every column, or one of them. The order is the find window's.
 enum class SearchScope { kAllColumns, kCode, kTitle, kSinger, kCategory, kLanguage };
+inline constexpr int kSearchScopeCount = 1 + kSongColumnCount;
+
+// A scope's name in GBK, as the find window lists it: 全部列, then the columns' names.
+inline std::string_view SearchScopeNameGbk(SearchScope scope) {
+    if (scope == SearchScope::kAllColumns)
+        return "\xc8\xab\xb2\xbf\xc1\xd0";
+    return kSongColumnNamesGbk[static_cast<int>(scope) - 1];
+}
 
 bool ScopeIncludes(SearchScope scope, int column);
 
@@ -20,13 +28,6 @@ struct SearchTerm {
     bool lettersOnly = false;  // also matched against the pinyin initials
     bool endsWithLoneLead = false;
 };
-
-// A cell's text without the CR LF that Analyze ends every cell with.
-inline std::string_view CellContent(std::string_view cell) {
-    if (cell.size() >= 2 && cell[cell.size() - 2] == '\r' && cell.back() == '\n')
-        cell.remove_suffix(2);
-    return cell;
-}
 
 // Whether `term` occurs in `text` starting and ending at GBK character boundaries, so that it
 // never starts on the second byte of a double-byte character; single-byte ASCII letters

@@ -45,7 +45,6 @@ struct LineTally {
 
 // Order of the cells: code, title, singer, category, language.
 inline constexpr std::array<int, kSongColumnCount> kCellFields = {1, 3, 8, 6, 7};
-inline constexpr std::string_view kCellEnd = "\r\n";
 
 inline std::size_t RecordBytes(const Fields& fields) {
     std::size_t bytes = kSongColumnCount * kCellEnd.size();

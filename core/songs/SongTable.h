@@ -18,6 +18,23 @@ inline constexpr int kSingerColumn = 2;
 inline constexpr int kCategoryColumn = 3;
 inline constexpr int kLanguageColumn = 4;
 
+// The columns' names in GBK, the one copy of them: the list's header, the find window's
+// scopes and the detail exports' header row all give these. 编码, 歌名, 歌手, 类别, 语种.
+inline constexpr std::array<std::string_view, kSongColumnCount> kSongColumnNamesGbk = {
+    "\xb1\xe0\xc2\xeb", "\xb8\xe8\xc3\xfb", "\xb8\xe8\xca\xd6", "\xc0\xe0\xb1\xf0",
+    "\xd3\xef\xd6\xd6"};
+
+// Analyze ends every cell with CR LF, the line break the code export relies on.
+inline constexpr std::string_view kCellEnd = "\r\n";
+
+// A cell's text without that CR LF, as the list shows it, the find looks at it and the detail
+// exports write it.
+inline std::string_view CellContent(std::string_view cell) {
+    if (cell.ends_with(kCellEnd))
+        cell.remove_suffix(kCellEnd.size());
+    return cell;
+}
+
 // The song list's rows: five cells of GBK bytes each, kept exactly, and a check mark.
 // Cells live in one byte arena so that a million rows cost a few allocations, not five
 // million. Indexes outside the table are ignored, never trusted.

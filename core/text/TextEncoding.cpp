@@ -98,6 +98,12 @@ bool IsLowSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+constexpr std::size_t kCodePoints = 0x110000;
+
+char32_t CodePointOf(char32_t high, char32_t low) {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
 // Puts `codePoint` at `out` as one unit or a surrogate pair; returns how many units.
 std::size_t PutUnits(char32_t codePoint, char16_t* out) {
     if (codePoint < 0x10000) {
@@ -112,6 +118,16 @@ std::size_t PutUnits(char32_t codePoint, char16_t* out) {
 
 // Writes GBK over the source bytes it comes from. Every character's output is at most as long
 // as its source, so the write position never passes the bytes still to be decoded.
+//
+// A chunk the encoder refuses is halved until the refused character stands alone, which costs
+// a few calls per character. Each character found so is remembered, and the decoders put "?"
+// in its place from then on (Refused, ReplaceRefused), so that a file with the same missing
+// character on every line converts its chunks in one call each, like a clean file: only the
+// first of each distinct character is searched for. The result is the same, since the
+// encoder answers for each character alone (code page 936 keeps no state), and "?" is what a
+// refused character became. SourceBytes counts one byte for such a "?", fewer than it stands
+// for, which can only make the room it finds for a halved chunk smaller than it is; an encoder
+// that never outgrows its source, as code page 936, never meets that bound.
 class InPlaceGbkWriter {
   public:
     InPlaceGbkWriter(std::span<char> bytes, std::size_t sourceBegin, bool utf16Source,
@@ -137,6 +153,16 @@ class InPlaceGbkWriter {
 
     void Finish() { report_.size = written_; }
 
+    // Whether the encoder has refused `codePoint` before. Always false until it refuses one,
+    // at the cost of one test per character.
+    bool Refused(char32_t codePoint) const {
+        return !refused_.empty() && (refused_[codePoint >> 3] >> (codePoint & 7) & 1) != 0;
+    }
+
+    // Counts a refused character that a decoder has put into its units as "?". The first
+    // replacement, which gives the line, was written before any character could be known.
+    void ReplaceRefused() { ++report_.replaced; }
+
   private:
     // How many source bytes `units` came from: the units tell, so no offsets need keeping.
     std::size_t SourceBytes(std::u16string_view units) const {
@@ -153,15 +179,19 @@ class InPlaceGbkWriter {
     }
 
     // A chunk with a character the encoder cannot take is halved until that character stands
-    // alone, so a clean chunk costs one call and each bad character a few more.
+    // alone, so a clean chunk costs one call and each character not yet known a few more.
     void Encode(std::u16string_view units, std::size_t sourceBegin, std::size_t sourceEnd) {
         scratch_.clear();
-        if (toGbk_(units, scratch_) && written_ + scratch_.size() <= sourceEnd) {
+        const bool encoded = toGbk_(units, scratch_);
+        if (encoded && written_ + scratch_.size() <= sourceEnd) {
             std::memcpy(bytes_.data() + written_, scratch_.data(), scratch_.size());
             written_ += scratch_.size();
             return;
         }
         if (units.size() == 1 || (units.size() == 2 && IsHighSurrogate(units[0]))) {
+            // One that only outgrew its source is no refusal: it may fit elsewhere.
+            if (!encoded)
+                Remember(units.size() == 1 ? units[0] : CodePointOf(units[0], units[1]));
             WriteReplacement();
             return;
         }
@@ -171,6 +201,12 @@ class InPlaceGbkWriter {
         const std::size_t split = sourceBegin + SourceBytes(units.substr(0, middle));
         Encode(units.substr(0, middle), sourceBegin, split);
         Encode(units.substr(middle), split, sourceEnd);
+    }
+
+    void Remember(char32_t codePoint) {
+        if (refused_.empty())
+            refused_.assign(kCodePoints / 8, 0);  // 136 KB, once
+        refused_[codePoint >> 3] |= static_cast<std::uint8_t>(1u << (codePoint & 7));
     }
 
     void WriteReplacement() {
@@ -188,6 +224,7 @@ class InPlaceGbkWriter {
     std::size_t chunkBegin_;  // where the source of the next units begins
     std::size_t written_ = 0;
     std::string scratch_;
+    std::vector<std::uint8_t> refused_;  // a bit per code point, empty until the first refusal
 };
 
 // The decoders keep their chunk in locals: a unit at a time, that is most of their work.
@@ -201,7 +238,12 @@ void DecodeUtf8Text(std::string_view text, std::size_t from, InPlaceGbkWriter& w
             chunk[count++] = byte;
             ++i;
         } else if (const Utf8Sequence sequence = DecodeUtf8(text, i); sequence.valid) {
-            count += PutUnits(sequence.codePoint, chunk.data() + count);
+            if (writer.Refused(sequence.codePoint)) {
+                chunk[count++] = u'?';
+                writer.ReplaceRefused();
+            } else {
+                count += PutUnits(sequence.codePoint, chunk.data() + count);
+            }
             i += sequence.length;
         } else {
             writer.Write({chunk.data(), count}, i);
@@ -231,14 +273,23 @@ void DecodeUtf16Text(std::string_view bytes, std::size_t from, bool bigEndian,
         if (unit == 0)
             break;  // the text ends at its first NUL character
         if (IsHighSurrogate(unit) && i + 3 < bytes.size() && IsLowSurrogate(unitAt(i + 2))) {
-            chunk[count++] = static_cast<char16_t>(unit);
-            chunk[count++] = static_cast<char16_t>(unitAt(i + 2));
+            const char32_t low = unitAt(i + 2);
+            if (writer.Refused(CodePointOf(unit, low))) {
+                chunk[count++] = u'?';
+                writer.ReplaceRefused();
+            } else {
+                chunk[count++] = static_cast<char16_t>(unit);
+                chunk[count++] = static_cast<char16_t>(low);
+            }
             i += 2;
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
             writer.Write({chunk.data(), count}, i);
             count = 0;
             writer.WriteInvalid(i + 2);
             continue;
+        } else if (writer.Refused(unit)) {
+            chunk[count++] = u'?';
+            writer.ReplaceRefused();
         } else {
             chunk[count++] = static_cast<char16_t>(unit);
         }

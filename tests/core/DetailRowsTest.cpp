@@ -31,20 +31,6 @@ TEST(DetailRows, TheHeaderIsTheFiveColumnNamesInGbk) {
     EXPECT_EQ(utf8, "编码\t歌名\t歌手\t类别\t语种\r\n");
 }
 
-TEST(DetailRows, ValuesLoseOnlyTheLineEndAnalyzeAdds) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"20001234\r\n", "20001234"},
-        {"no line end", "no line end"},
-        {"two\r\n\r\n", "two\r\n"},
-        {"lone\n", "lone\n"},
-        {"cr\r", "cr\r"},
-        {"\r\n", ""},
-        {"", ""},
-        {"a\r\nb\r\n", "a\r\nb"},
-    };
-    for (const auto& [cell, value] : cases) EXPECT_EQ(DetailValue(cell), value) << cell;
-}
-
 TEST(DetailRows, TextHasTheHeaderThenEverySongInFileOrder) {
     const std::string expected =
         std::string(kHeaderLine) +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@ bool Contains(std::string_view utf8Text, std::string_view utf8Term) {
     const SongQuery query(Gbk(utf8Term), SearchScope::kAllColumns);
     EXPECT_EQ(query.Terms().size(), 1u) << utf8Term;
     return ContainsTerm(Gbk(utf8Text), query.Terms().at(0));
+}
+
+// The find window lists the scopes by these names, in the order of SearchScope.
+TEST(SongQuery, ScopesAreNamedAllColumnsThenByTheColumnsNames) {
+    const char* const names[] = {"全部列", "编码", "歌名", "歌手", "类别", "语种"};
+    ASSERT_EQ(std::size(names), static_cast<std::size_t>(kSearchScopeCount));
+    for (int scope = 0; scope < kSearchScopeCount; ++scope) {
+        EXPECT_EQ(SearchScopeNameGbk(static_cast<SearchScope>(scope)), Gbk(names[scope]))
+            << names[scope];
+    }
 }
 
 TEST(SongQuery, SplitsTheTextIntoTermsAtSpaces) {

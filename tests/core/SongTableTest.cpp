@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace qordale {
 namespace {
@@ -41,6 +42,21 @@ TEST(SongTable, RecordsCarryTheSuffixOnEveryCell) {
     table.SetCellText(0, 1, "changed");
     EXPECT_EQ(table.GetCellText(0, 1), "changed");
     EXPECT_EQ(table.GetCellText(0, 3), "Pop\r\n");
+}
+
+// The list, the find and the detail exports all see a cell through CellContent.
+TEST(SongTable, CellContentLosesOnlyTheLineEndAnalyzeAdds) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"20001234\r\n", "20001234"},
+        {"no line end", "no line end"},
+        {"two\r\n\r\n", "two\r\n"},
+        {"lone\n", "lone\n"},
+        {"cr\r", "cr\r"},
+        {"\r\n", ""},
+        {"", ""},
+        {"a\r\nb\r\n", "a\r\nb"},
+    };
+    for (const auto& [cell, value] : cases) EXPECT_EQ(CellContent(cell), value) << cell;
 }
 
 TEST(SongTable, CheckStatesAreOneOrZero) {

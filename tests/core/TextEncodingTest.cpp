@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -233,6 +234,74 @@ TEST(ConvertToGbkText, ReplacementsAtChunkEdgesAndInBulk) {
     report = ConvertToGbkText(bytes, toGbk.Converter());
     EXPECT_EQ(bytes, std::string(50000, '?'));
     EXPECT_EQ(report.replaced, 50000u);
+}
+
+// A character the encoder has refused once is replaced by the decoders from then on, without
+// asking the encoder again. Every line holds two of them, one from the basic plane and one
+// that takes a surrogate pair, of several kinds, beside characters that have a GBK form
+// (龥 U+9FA5 shares its bit map byte with the refused 龦 U+9FA6). Once all are known, every
+// line takes the same 29 units and each chunk 16384 of them, so that over 16384 lines both
+// refused characters stand at every place of a chunk, its first and last included. The first
+// two lines have none.
+TEST(ConvertToGbkText, KnownRefusedCharactersOnEveryLineAtEveryChunkEdge) {
+    const char* const kPlane0[] = {"ก", "가", "龦", "龧"};
+    const char* const kPairs[] = {"😀", "😁", "🎤"};
+    constexpr int kLines = 16384 + 200;
+    std::string utf8 = "1||中文||x\r\n2||龥€||y\r\n";
+    std::string gbk = "1||\xD6\xD0\xCE\xC4||x\r\n2||\xFD\x9B\x80||y\r\n";
+    std::size_t expected = 0;
+    for (int line = 0; line < kLines; ++line) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%08d", 20000000 + line);
+        // 8 + 2 + 5 + 2 + 6 + 2 + 2 + 2 units: 29, odd.
+        utf8 +=
+            number + "||中"s + kPlane0[line % 4] + "文龥a||b中" + kPairs[line % 3] + "c文€||ab\r\n";
+        gbk += number + "||\xD6\xD0?\xCE\xC4\xFD\x9B"s + "a||b\xD6\xD0?c\xCE\xC4\x80||ab\r\n";
+        expected += 2;
+    }
+    const std::string inputs[] = {utf8, std::string(kUtf8Bom) + utf8, Utf16Le(utf8), Utf16Be(utf8)};
+    const std::size_t units = (inputs[2].size() - 2) / 2;
+    IconvUtf16ToGbk toGbk;
+    // The encoder sees most units once: halving every chunk would show it each some ten times.
+    std::size_t unitsEncoded = 0;
+    const Utf16ToGbk counting = [&](std::u16string_view text, std::string& out) {
+        unitsEncoded += text.size();
+        return toGbk.Convert(text, out);
+    };
+    for (const std::string& input : inputs) {
+        std::string bytes = input;
+        unitsEncoded = 0;
+        const TextConversion report = ConvertToGbkText(bytes, counting);
+        EXPECT_TRUE(bytes == gbk) << "input of " << input.size() << " bytes";
+        EXPECT_EQ(report.replaced, expected);
+        EXPECT_EQ(report.firstReplacedLine, 3u);
+        EXPECT_LT(unitsEncoded, 2 * units);
+    }
+
+    // Bytes that are no UTF-8 on some lines cut chunks short, at other places. Only the
+    // byte-order mark makes such a text UTF-8.
+    std::string mixed(kUtf8Bom);
+    std::string mixedGbk;
+    std::size_t at = 0;
+    std::size_t gbkAt = 0;
+    for (int line = 0; line < kLines; ++line) {
+        const std::size_t end = utf8.find("\r\n", at) + 2;
+        const std::size_t gbkEnd = gbk.find("\r\n", gbkAt) + 2;
+        mixed.append(utf8, at, end - at);
+        mixedGbk.append(gbk, gbkAt, gbkEnd - gbkAt);
+        if (line % 7 == 3) {
+            mixed += "\xFF";
+            mixedGbk += '?';
+        }
+        at = end;
+        gbkAt = gbkEnd;
+    }
+    mixed.append(utf8, at);
+    mixedGbk.append(gbk, gbkAt);
+    const TextConversion report = ConvertToGbkText(mixed, toGbk.Converter());
+    EXPECT_TRUE(mixed == mixedGbk);
+    EXPECT_EQ(report.replaced, expected + (kLines + 3) / 7);
+    EXPECT_EQ(report.firstReplacedLine, 3u);
 }
 
 TEST(ConvertToGbkText, FirstReplacementFarIntoTheText) {

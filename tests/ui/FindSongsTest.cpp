@@ -21,6 +21,24 @@ class FindSongs : public test::SongListTest {
     }
 };
 
+TEST_F(FindSongs, TheScopesAreAllColumnsThenEachColumn) {
+    LoadSongs({{"20000001", L"青花瓷", L"周杰伦", L"流行", L"国语"}});
+    ASSERT_TRUE(OpenFindWithKeys());
+    HWND scopes = GetDlgItem(FindWindowHandle(), 查找范围);
+    const std::vector<std::wstring> expected = {L"全部列", L"编码", L"歌名",
+                                                L"歌手",   L"类别", L"语种"};
+    std::vector<std::wstring> names;
+    const LRESULT count = SendMessageW(scopes, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring name(static_cast<std::size_t>(SendMessageW(scopes, CB_GETLBTEXTLEN, i, 0)),
+                          L'\0');
+        SendMessageW(scopes, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name.data()));
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(SendMessageW(scopes, CB_GETCURSEL, 0, 0), 0);
+}
+
 // 發 is 0xB0 0x6C ("l"), 時 0x95 0x72 ("r"), 長 0xE9 0x4C ("L"), 閘 0xE9 0x6C ("l"); the
 // middle bytes of 啊啊 are those of “.
 TEST_F(FindSongs, TermsMatchOnlyWhereACharacterStarts) {
