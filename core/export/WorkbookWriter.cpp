@@ -219,7 +219,7 @@ std::uint64_t LeastTemporaryBytes(const SongTable& table, const Layout& layout) 
     int sheetRow = 0;
     if (layout.forPeople) {
         SongTable::Cells header;
-        std::copy(kDetailHeaderGbk.begin(), kDetailHeaderGbk.end(), header.begin());
+        std::copy(kSongColumnNamesGbk.begin(), kSongColumnNamesGbk.end(), header.begin());
         rows += LeastRowBytes(header, sheetRow++);
     }
     SongTable::Cells cells;
@@ -228,7 +228,7 @@ std::uint64_t LeastTemporaryBytes(const SongTable& table, const Layout& layout) 
             continue;
         for (int column = 0; column < kSongColumnCount; ++column) {
             const std::string_view text = table.GetCellText(row, column);
-            cells[column] = layout.forPeople ? DetailValue(text) : text;
+            cells[column] = layout.forPeople ? CellContent(text) : text;
         }
         rows += LeastRowBytes(cells, sheetRow++);
     }
