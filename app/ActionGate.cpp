@@ -36,8 +36,8 @@ bool ActionGate::Run(const std::function<void()>& action) {
     if (Busy())
         return false;
     running_ = true;
-    // The input that started it, on the clock that stamps input.
-    const auto startedAt = static_cast<DWORD>(GetMessageTime());
+    if (window_)
+        PostMessageW(window_, kActionMarkMessage, kActionStarted, 0);
     action();
     // What waited runs as an action of its own, once this one is over.
     while (waiting_ && !(background_ && background_())) {
@@ -47,14 +47,17 @@ bool ActionGate::Run(const std::function<void()>& action) {
     }
     running_ = false;
     if (window_)
-        PostMessageW(window_, kActionEndedMessage, startedAt, 0);
+        PostMessageW(window_, kActionMarkMessage, kActionEnded, 0);
     return true;
 }
 
-void ActionGate::Ended(DWORD startedAt, DWORD endedAt) {
+void ActionGate::Marked(WPARAM mark, DWORD time) {
+    if (mark == kActionStarted) {
+        startedAt_ = time;
+        return;
+    }
     everEnded_ = true;
-    startedAt_ = startedAt;
-    endedAt_ = endedAt;
+    endedAt_ = time;
 }
 
 void ActionGate::RunWhenFree(std::function<void()> action) {
@@ -76,10 +79,10 @@ void ActionGate::RunWaiting() {
 bool ActionGate::MadeWhileBusy(const MSG& msg) const {
     if (!everEnded_)
         return false;
-    const bool press = IsMousePress(msg.message) ||
-                       (msg.message == WM_KEYDOWN && !(IsTextBox(msg.hwnd) && msg.wParam != VK_RETURN));
-    // MSG::time wraps after 49 days; the differences do not. A press made with the one that
-    // started the action (Ctrl, then F) is no press made during it.
+    const bool press =
+        IsMousePress(msg.message) ||
+        (msg.message == WM_KEYDOWN && !(IsTextBox(msg.hwnd) && msg.wParam != VK_RETURN));
+    // MSG::time wraps after 49 days; the differences do not.
     return press && static_cast<LONG>(msg.time - startedAt_) > 0 &&
            static_cast<LONG>(msg.time - endedAt_) < 0;
 }

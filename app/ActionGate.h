@@ -12,7 +12,8 @@ namespace qordale {
 // buffers under it. Everything that starts an action comes through here.
 class ActionGate {
   public:
-    // `window` is told of each action's end (kActionEndedMessage), and hands it to Ended().
+    // `window` is told of each action's start and end (kActionMarkMessage), and hands the
+    // marks to Marked().
     explicit ActionGate(HWND window = nullptr) : window_(window) {}
     // What else keeps the program busy: a workbook being written on its thread.
     void SetBackgroundWork(std::function<bool()> running) { background_ = std::move(running); }
@@ -27,8 +28,8 @@ class ActionGate {
     // After background work ended: what waited for it.
     void RunWaiting();
 
-    // kActionEndedMessage as the window received it: its wParam and its time.
-    void Ended(DWORD startedAt, DWORD endedAt);
+    // kActionMarkMessage as the window received it: its wParam and its time.
+    void Marked(WPARAM mark, DWORD time);
     // For the message loop: a press made while an action ran, still queued behind it. It is
     // dropped, not run late: a double click on an export must export once. Typing into a
     // text box is kept.
@@ -38,9 +39,11 @@ class ActionGate {
     HWND window_;
     bool running_ = false;
     bool everEnded_ = false;
-    // When the last action started and ended, by the time of the input that started it and
-    // of the message that told its end: GetTickCount() may run ahead of the clock that
-    // stamps input (under wine it does, by milliseconds).
+    // When the last action started and ended, by the times of the marks posted then: they
+    // are stamped by the clock that stamps input, which GetTickCount() may run ahead of
+    // (under wine it does, by milliseconds). The input that started an action may have
+    // waited in the queue, so its own time is no start: presses made behind it were made
+    // before the action ran.
     DWORD startedAt_ = 0;
     DWORD endedAt_ = 0;
     std::function<void()> waiting_;

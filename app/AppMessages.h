@@ -10,9 +10,11 @@ enum AppMessage : UINT {
     kWorkbookProgressMessage = WM_APP + 1,
     // A workbook write has ended; its result waits to be taken.
     kWorkbookDoneMessage,
-    // An action has ended. Posted, it carries the time of the end on the clock that stamps
-    // input, and it comes before any input queued meanwhile.
-    kActionEndedMessage,
+    // An action has started or ended (wParam: ActionMark). Posted, it carries the time on
+    // the clock that stamps input, and it comes before any input queued meanwhile.
+    kActionMarkMessage,
 };
+
+enum ActionMark : WPARAM { kActionStarted, kActionEnded };
 
 }  // namespace qordale

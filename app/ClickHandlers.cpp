@@ -1,4 +1,7 @@
 #include "ClickHandlers.h"
+#include "ExportHandlers.h"
+#include "LoadHandlers.h"
+#include "SelectionHandlers.h"
 
 #include <new>
 

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "ClickHandlers.h"
 #include "CommandLine.h"
 #include "FirstRun.h"
 #include "MainWindow.h"

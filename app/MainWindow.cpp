@@ -6,6 +6,9 @@
 #include "AboutWindow.h"
 #include "AppMessages.h"
 #include "ClickHandlers.h"
+#include "FindHandlers.h"
+#include "ListStatus.h"
+#include "SortHandler.h"
 #include "DropHandler.h"
 #include "EntropySeed.h"
 #include "GradientBar.h"
@@ -132,8 +135,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             OnDropFiles(wParam);
             return 0;
-        case kActionEndedMessage:
-            actions_.Ended(static_cast<DWORD>(wParam), static_cast<DWORD>(GetMessageTime()));
+        case kActionMarkMessage:
+            actions_.Marked(wParam, static_cast<DWORD>(GetMessageTime()));
             return 0;
         case kWorkbookProgressMessage:
             exports_->OnProgressMessage();
@@ -200,7 +203,8 @@ bool MainWindow::OnNotify(const NMHDR& header, LRESULT& result) {
         case LVN_COLUMNCLICK: {
             const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem;
             actions_.Run([this, column] {
-                RunGuarded(*this, [column](MainWindow& window) { OnSongColumnClicked(window, column); });
+                RunGuarded(*this,
+                           [column](MainWindow& window) { OnSongColumnClicked(window, column); });
             });
             result = 0;
             return true;
@@ -267,10 +271,10 @@ bool MainWindow::OnCreate() {
     });
     model_.ReplaceSongs(PresetSongs());
     // The find window's text has changed already; the list follows it once it may.
-    find_.SetOnQueryChanged([this] {
-        actions_.RunWhenFree([this] { RunGuarded(*this, OnFindQueryChanged); });
-    });
-    find_.SetOnClosed([this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindClosed); }); });
+    find_.SetOnQueryChanged(
+        [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindQueryChanged); }); });
+    find_.SetOnClosed(
+        [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindClosed); }); });
     DragAcceptFiles(window_, TRUE);
     exports_ = std::make_unique<WorkbookExport>(static_cast<const WorkbookExportWindow&>(*this));
     actions_.SetBackgroundWork([this] { return exports_->Running(); });

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "CheckedCells.h"
-#include "ClickHandlers.h"
+#include "ExportHandlers.h"
 #include "EventPump.h"
 #include "MainWindow.h"
 

@@ -1,4 +1,4 @@
-#include "ClickHandlers.h"
+#include "ExportHandlers.h"
 #include "FileDialogs.h"
 #include "FileIo.h"
 #include "MainWindow.h"

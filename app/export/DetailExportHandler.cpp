@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ClickHandlers.h"
+#include "ExportHandlers.h"
 #include "DetailRows.h"
 #include "FileDialogs.h"
 #include "FileIo.h"

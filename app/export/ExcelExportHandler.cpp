@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "ClickHandlers.h"
+#include "ExportHandlers.h"
 #include "FileDialogs.h"
 #include "FileIo.h"
 #include "MainWindow.h"

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "ClickHandlers.h"
+#include "FindHandlers.h"
+#include "ListStatus.h"
 #include "MainWindow.h"
 #include "Messages.h"
-#include "WaitCursor.h"
 
 namespace qordale {
 
@@ -51,14 +51,6 @@ void OnFindClosed(MainWindow& window) {
         return;
     shown.SetQuery(SongQuery());
     ShowFindResult(window);
-}
-
-void OnSongColumnClicked(MainWindow& window, int column) {
-    ShownSongs& shown = window.Model().shown;
-    // A million titles take a second or so to sort under wine.
-    const WaitCursor wait(window.Window());
-    shown.SetSort(NextSortOrder(shown.Sort(), column));
-    window.SongList().ShowNewRows();
 }
 
 }  // namespace qordale

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "ClickHandlers.h"
+#include "LoadHandlers.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "NumberText.h"

@@ -1,4 +1,4 @@
-#include "ClickHandlers.h"
+#include "LoadHandlers.h"
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "SongFileLoader.h"

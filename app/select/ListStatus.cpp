@@ -1,7 +1,7 @@
 #include <optional>
 #include <string>
 
-#include "ClickHandlers.h"
+#include "ListStatus.h"
 #include "MainWindow.h"
 
 namespace qordale {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "ClickHandlers.h"
+#include "SelectionHandlers.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "PickRequest.h"

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 
 #include "ClickHandlers.h"
+#include "ExportHandlers.h"
+#include "FindHandlers.h"
+#include "SelectionHandlers.h"
 #include "MainWindow.h"
 #include "ScopedWin.h"
 

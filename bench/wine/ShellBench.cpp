@@ -12,7 +12,9 @@
 #include <thread>
 #include <functional>
 
-#include "ClickHandlers.h"
+#include "ExportHandlers.h"
+#include "FindHandlers.h"
+#include "SortHandler.h"
 #include "DetailRows.h"
 #include "FileIo.h"
 #include "FindSongsWindow.h"

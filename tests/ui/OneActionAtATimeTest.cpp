@@ -57,7 +57,8 @@ class OneActionAtATime : public SongFileTest {
         std::thread answerer([&] {
             const DWORD start = GetTickCount();
             while (GetTickCount() - start < 6000) {
-                HWND dialog = test::FindTopWindow(GetCurrentProcessId(), window.Window(), L"#32770");
+                HWND dialog =
+                    test::FindTopWindow(GetCurrentProcessId(), window.Window(), L"#32770");
                 if (dialog && !GetDlgItem(dialog, 0xFFFF)) {
                     const std::wstring path =
                         folder.File(L"codes" + std::to_wstring(answered.size() + 1) + L".txt");
@@ -69,7 +70,8 @@ class OneActionAtATime : public SongFileTest {
             }
             done = true;
         });
-        test::PumpProgramUntil(window, [&] { return done.load(); }, 30000);
+        test::PumpProgramUntil(
+            window, [&] { return done.load(); }, 30000);
         presser.join();
         answerer.join();
         return answered;
@@ -91,7 +93,8 @@ TEST_F(OneActionAtATime, ADoubleClickOnTheCodeExportWritesOneFileOfEveryCheckedC
 // 按钮5 and 按钮7 are disabled by design; clicks reach them only as messages.
 TEST_F(OneActionAtATime, ThreeClicksQueuedOnCollectingAddTheCodesOnce) {
     for (int i = 0; i < 3; ++i) PostMessageW(Control(按钮5), BM_CLICK, 0, 0);
-    test::PumpProgramUntil(window, [] { return false; }, 500);
+    test::PumpProgramUntil(
+        window, [] { return false; }, 500);
     EXPECT_TRUE(window.CodeBuffer().Bytes() == CodesOf(1, kSongs))
         << "the buffer has " << window.CodeBuffer().Bytes().size() / 10 << " lines";
 }
@@ -101,7 +104,8 @@ TEST_F(OneActionAtATime, AClickWaitingWhenACollectionStartsDoesNotChangeTheRowsU
     // walk's first pause; it is not run, then or later.
     PostMessageW(Control(选择框1), BM_CLICK, 0, 0);
     Click(按钮7);
-    test::PumpProgramUntil(window, [] { return false; }, 300);
+    test::PumpProgramUntil(
+        window, [] { return false; }, 300);
     EXPECT_EQ(window.Model().songs.CheckedCount(), kSongs);
     EXPECT_EQ(SendMessageW(Control(选择框1), BM_GETCHECK, 0, 0), BST_CHECKED);
     // Five cells of every song, each ending its line.
@@ -111,20 +115,33 @@ TEST_F(OneActionAtATime, AClickWaitingWhenACollectionStartsDoesNotChangeTheRowsU
 
 class PressesDuringAnAction : public SongFileTest {};
 
-// The thread is busy with an action when the press is made, so the press waits in the queue
-// until the action is over; it is then dropped, not run late.
-TEST_F(PressesDuringAnAction, APressQueuedDuringAnAnalyzeIsDropped) {
-    Load(test::Records(1000));
-    PressButton(Control(选择框1));
-    Sleep(50);  // the press is in the queue, made after the last message taken
+// An Analyze of a million songs holds the thread without handling events, so a press made
+// meanwhile waits in the queue until it is over; it is then dropped, not run late.
+TEST_F(PressesDuringAnAction, APressMadeDuringAnAnalyzeIsDroppedAndOneAfterItRuns) {
+    constexpr int kMany = 1000000;
+    Load(test::Records(kMany));
+    HWND checkAll = Control(选择框1);
+    std::atomic<bool> analyzing{false};
+    std::thread presser([&] {
+        while (!analyzing) Sleep(1);
+        Sleep(15);
+        PressButton(checkAll);
+    });
+    analyzing = true;
+    const DWORD start = GetTickCount();
     Analyze();
-    test::PumpProgramUntil(window, [] { return false; }, 300);
+    const DWORD took = GetTickCount() - start;
+    presser.join();
+    ASSERT_GT(took, 40u) << "the Analyze was over before the press";
+    test::PumpProgramUntil(
+        window, [] { return false; }, 300);
     EXPECT_EQ(window.Model().songs.CheckedCount(), 0);
-    EXPECT_EQ(SendMessageW(Control(选择框1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    // A press after it runs.
-    PressButton(Control(选择框1));
-    test::PumpProgramUntil(window, [&] { return window.Model().songs.CheckedCount() == 1000; }, 3000);
-    EXPECT_EQ(window.Model().songs.CheckedCount(), 1000);
+    EXPECT_EQ(SendMessageW(checkAll, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    PressButton(checkAll);
+    test::PumpProgramUntil(
+        window, [&] { return window.Model().songs.CheckedCount() == kMany; }, 5000);
+    EXPECT_EQ(window.Model().songs.CheckedCount(), kMany);
 }
 
 }  // namespace
