@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <iterator>
+
 #include "AboutWindow.h"
 #include "AppMessages.h"
 #include "ClickHandlers.h"
@@ -81,8 +83,12 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create(HINSTANCE instance) {
     model_.random.seed(EntropySeed());
-    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'F', kOpenFindCommand}};
-    accelerators_ = ScopedAccelerators(CreateAcceleratorTableW(keys, 1));
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'F', kOpenFindCommand},
+                    {FCONTROL | FVIRTKEY, 'Z', kUndoMarksCommand},
+                    {FCONTROL | FVIRTKEY, 'Y', kRedoMarksCommand},
+                    {FCONTROL | FSHIFT | FVIRTKEY, 'Z', kRedoMarksCommand}};
+    accelerators_ =
+        ScopedAccelerators(CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys))));
     font_ = CreateUiFont();
     // No WS_CLIPCHILDREN: group boxes paint only their frame and caption, and the window's
     // own background must show through the rest of them.

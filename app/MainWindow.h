@@ -53,7 +53,8 @@ class MainWindow : private WorkbookExportWindow {
     TextView& CodeBuffer() const { return View(编辑框2); }
     TextView& DetailBuffer() const { return View(编辑框4); }
     FindSongsWindow& Find() { return find_; }
-    // The keys that work anywhere in the program's windows (Ctrl+F), for the message loop.
+    // The keys that work anywhere in the program's windows (Ctrl+F, Ctrl+Z, Ctrl+Y), for the
+    // message loop.
     HACCEL Accelerators() const { return accelerators_.Get(); }
     HWND CancelButton() const override { return controls_[kCancelExportButton]; }
     // The designed buttons and the check box: everything a click acts through.

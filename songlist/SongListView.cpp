@@ -82,10 +82,10 @@ std::vector<int> SongListView::SelectedRows() const {
     return rows;
 }
 
-void SongListView::ToggleRows(const std::vector<int>& rows) {
+void SongListView::ToggleRows(const std::vector<int>& rows, MarkStepKind kind) {
     if (rows.empty())
         return;
-    model_.ToggleRows(rows);  // whose notice has the list refreshed
+    model_.ToggleRows(rows, kind);  // whose notice has the list refreshed
     // Without an immediate paint wine leaves a row toggled by the space bar drawn stale.
     UpdateWindow(window_);
 }
@@ -113,7 +113,7 @@ void SongListView::OnClick(const NMITEMACTIVATE& click) {
     const int index = ListView_HitTest(window_, &hit);
     if (index < 0 || !(hit.flags & LVHT_ONITEMSTATEICON) || !IsOnCheckBox(index, hit.pt))
         return;
-    ToggleRows({shown_.RowAt(index)});
+    ToggleRows({shown_.RowAt(index)}, MarkStepKind::kToggleClicked);
 }
 
 void SongListView::OnKeyDown(WORD key) {
@@ -123,7 +123,7 @@ void SongListView::OnKeyDown(WORD key) {
         if (rows.empty())
             rows.push_back(shown_.RowAt(ListView_GetNextItem(window_, -1, LVNI_FOCUSED)));
         if (rows.front() >= 0)
-            ToggleRows(rows);
+            ToggleRows(rows, MarkStepKind::kToggleSelected);
     } else if (key == 'A' && KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU)) {
         ListView_SetItemState(window_, -1, LVIS_SELECTED, LVIS_SELECTED);
     }

@@ -48,7 +48,7 @@ class SongListView {
     void OnClick(const NMITEMACTIVATE& click);
     void OnKeyDown(WORD key);
     bool IsOnCheckBox(int index, POINT point) const;
-    void ToggleRows(const std::vector<int>& rows);
+    void ToggleRows(const std::vector<int>& rows, MarkStepKind kind);
     void ClearSelection();
     void ShowSortArrow(SortOrder order);
 

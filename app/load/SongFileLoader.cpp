@@ -3,8 +3,10 @@
 #include <cwchar>
 
 #include "FileIo.h"
+#include "GbkWide.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "NumberText.h"
 #include "SongFileLimit.h"
 #include "TextEncoding.h"
 #include "WinText.h"
@@ -13,13 +15,6 @@ namespace qordale {
 
 namespace {
 
-// 3221225472 as "3,221,225,472": the sizes in question run to ten digits.
-std::wstring GroupedDigits(std::uint64_t number) {
-    std::wstring digits = std::to_wstring(number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, L",");
-    return digits;
-}
-
 std::wstring Megabytes(std::uint64_t bytes) {
     wchar_t text[32];
     std::swprintf(text, 32, L"%.1f MB", static_cast<double>(bytes) / (1 << 20));
@@ -27,9 +22,9 @@ std::wstring Megabytes(std::uint64_t bytes) {
 }
 
 std::wstring TooLargeMessage(const std::wstring& path, std::uint64_t size) {
-    return L"无法载入文件“" + path + L"”：它有 " + Megabytes(size) + L"（" + GroupedDigits(size) +
-           L" 字节），而本程序最多载入 " + std::to_wstring(kMaxSongFileBytes >> 20) +
-           L" MB 的搜歌文件。";
+    return L"无法载入文件“" + path + L"”：它有 " + Megabytes(size) + L"（" +
+           GbkToWide(GroupedDigits(size)) + L" 字节），而本程序最多载入 " +
+           std::to_wstring(kMaxSongFileBytes >> 20) + L" MB 的搜歌文件。";
 }
 
 std::wstring ReplacedMessage(const TextConversion& conversion) {
@@ -63,6 +58,7 @@ bool LoadSongFile(MainWindow& window, const std::wstring& path) {
         throw;
     }
     model.loadedPath = path;
+    model.StartNewHistory();
     window.RawText().Replaced();
     SetWindowTextW(window.PathLabel(), path.c_str());
     EnableWindow(window.AnalyzeButton(), !model.rawText.Empty());

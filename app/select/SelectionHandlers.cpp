@@ -18,6 +18,16 @@ void ShowUntitled(HWND owner, const wchar_t* text) {
     MessageBoxW(owner, text, nullptr, MB_OK);
 }
 
+// The keys come through the program's accelerators wherever the focus is; in an edit box
+// (the pick count, the find text) they are the box's, which takes back its own typing.
+HWND FocusedEditBox() {
+    HWND focus = GetFocus();
+    wchar_t name[8] = L"";
+    if (!focus || !GetClassNameW(focus, name, 8) || _wcsicmp(name, L"Edit") != 0)
+        return nullptr;
+    return focus;
+}
+
 }  // namespace
 
 void OnCheckAllClicked(MainWindow& window) {
@@ -54,6 +64,21 @@ void UncheckSelectedSongs(MainWindow& window) {
 
 void InvertShownSongs(MainWindow& window) {
     window.Model().InvertShown();
+}
+
+void UndoMarks(MainWindow& window) {
+    if (HWND box = FocusedEditBox()) {
+        if (!(GetWindowLongW(box, GWL_STYLE) & ES_READONLY))
+            SendMessageW(box, WM_UNDO, 0, 0);
+        return;
+    }
+    window.Model().Undo();
+}
+
+void RedoMarks(MainWindow& window) {
+    if (FocusedEditBox())
+        return;  // an edit box has no redo; its Ctrl+Z takes back its undo
+    window.Model().Redo();
 }
 
 }  // namespace qordale

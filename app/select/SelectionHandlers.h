@@ -10,5 +10,9 @@ void OnPickConfirmClicked(MainWindow& window);
 void CheckSelectedSongs(MainWindow& window);
 void UncheckSelectedSongs(MainWindow& window);
 void InvertShownSongs(MainWindow& window);
+// Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z), and the menu's 撤销 and 重做: the last change of marks
+// taken back or done again. In a text box the keys are the box's own.
+void UndoMarks(MainWindow& window);
+void RedoMarks(MainWindow& window);
 
 }  // namespace qordale

@@ -14,6 +14,8 @@ enum SongListCommand : int {
     kOpenFindCommand,
     kExportCheckedDetailsCommand,
     kExportAllDetailsCommand,
+    kUndoMarksCommand,  // Ctrl+Z
+    kRedoMarksCommand,  // Ctrl+Y, Ctrl+Shift+Z
 };
 
 // The song list's popup menu at a screen point, or by the focused row when the point is

@@ -1,7 +1,7 @@
 // Times the shell's big-list paths under wine with real windows: the song list with a
 // million rows, Browse + Analyze of a million-line file, finding and sorting, check-all, a
-// pick of 500,000, the code export of a million checked rows, and the workbook. Run by hand
-// (see README).
+// pick of 500,000 and the undo and redo of each, the code export of a million checked rows,
+// and the workbook. Run by hand (see README).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <functional>
+#include <vector>
 
 #include "ExportHandlers.h"
 #include "FindHandlers.h"
@@ -20,6 +22,7 @@
 #include "FindSongsWindow.h"
 #include "SongFileFixture.h"
 #include "SongFileGenerator.h"
+#include "SongListMenu.h"
 #include "Stopwatch.h"
 #include "TextView.h"
 #include "WinText.h"
@@ -216,6 +219,39 @@ class Bench : public test::SongFileTest {
         }
     }
 
+    // A step of marks, then Ctrl+Z and Ctrl+Y as the keys run them, each with its repaint:
+    // five rounds, each taken back to where it started, and the medians, the keys against
+    // the step.
+    void UndoAndRedo(const char* step, const std::function<void()>& doStep, HWND list) {
+        const auto timed = [&](const std::function<void()>& work) {
+            return Seconds([&] {
+                work();
+                UpdateWindow(list);
+            });
+        };
+        std::vector<double> steps, undos, redos;
+        for (int round = 0; round < 5; ++round) {
+            steps.push_back(timed(doStep));
+            SetFocus(list);  // the keys are a text box's own when it has the focus
+            undos.push_back(timed([&] { window.RunAction(SongListCommandHandler(kUndoMarksCommand)); }));
+            redos.push_back(timed([&] { window.RunAction(SongListCommandHandler(kRedoMarksCommand)); }));
+            window.RunAction(SongListCommandHandler(kUndoMarksCommand));
+            Settle();
+        }
+        const auto median = [](std::vector<double> seconds) {
+            std::sort(seconds.begin(), seconds.end());
+            return seconds[seconds.size() / 2];
+        };
+        const double stepSeconds = median(steps);
+        Report((std::string(step) + " (median of 5, with repaint)").c_str(), stepSeconds);
+        for (const auto& [verb, seconds] : {std::pair{"  undo (Ctrl+Z) of it", median(undos)},
+                                            std::pair{"  redo (Ctrl+Y) of it", median(redos)}}) {
+            Report(verb, seconds);
+            std::printf("    within %.2f x the step (target 1.5: %s)\n", seconds / stepSeconds,
+                        seconds <= 1.5 * stepSeconds ? "met" : "MISSED");
+        }
+    }
+
     void Run(int lines, int workbookRows) {
         const GeneratedSongFile file = GenerateSongFile(lines, 42);
         const std::wstring path = folder.File(L"songs.txt");
@@ -275,7 +311,20 @@ class Bench : public test::SongFileTest {
                    Click(选择框1);
                    UpdateWindow(list);
                }));
+        // Every mark clear, the box too, between the rounds.
+        UndoAndRedo(
+            "check-all on",
+            [&] {
+                SendMessageW(Control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
+                Click(选择框1);
+            },
+            list);
+        SendMessageW(Control(选择框1), BM_SETCHECK, BST_UNCHECKED, 0);
         SetWindowTextW(Control(编辑框3), L"500000");
+        UndoAndRedo(
+            "random pick of 500,000", [&] { Click(按钮6); }, list);
+        std::printf("history of marks: %zu steps, %.1f MB\n", window.Model().History().UndoCount(),
+                    window.Model().History().MemoryBytes() / 1e6);
         const double pick = Seconds([&] {
             Click(按钮6);
             UpdateWindow(list);

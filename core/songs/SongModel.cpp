@@ -1,6 +1,5 @@
 #include "SongModel.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -8,29 +7,25 @@
 
 namespace qordale {
 
-namespace {
-
-// The rows of `rows` inside the table, each once.
-std::vector<int> DistinctRows(std::span<const int> rows, int rowCount) {
-    std::vector<int> distinct;
-    distinct.reserve(rows.size());
-    for (int row : rows) {
-        if (row >= 0 && row < rowCount)
-            distinct.push_back(row);
-    }
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    return distinct;
-}
-
-}  // namespace
-
 void SongModel::Changed() const {
     if (onChanged_)
         onChanged_();
 }
 
+// The marks before and after are compared, so that no rule has to say what it changed: a
+// copy and a comparison of a million marks take about a millisecond. The change is given
+// the marks as they were before it.
+template <typename Change>
+void SongModel::ChangeMarks(MarkStepKind kind, Change change) {
+    const std::span<const std::uint8_t> marks = table_.Marks();
+    const std::vector<std::uint8_t> before(marks.begin(), marks.end());
+    change(std::span<const std::uint8_t>(before));
+    history_.Record(kind, FlippedRows::Between(before, table_.Marks()));
+    Changed();
+}
+
 SongTextSummary SongModel::Analyze() {
+    history_.Clear();  // before the parse, which may want the memory
     const SongTextSummary summary = ParseSongText(rawText.Bytes(), table_);
     analyzed_ = true;
     analyzedPath = loadedPath;
@@ -40,41 +35,51 @@ SongTextSummary SongModel::Analyze() {
 }
 
 void SongModel::ReplaceSongs(SongTable table) {
+    history_.Clear();
     table_ = std::move(table);
     shown.Update();
     Changed();
 }
 
 void SongModel::MarkShown(int mark) {
-    if (shown.Filtered()) {
-        for (int row : shown.Listed()) table_.SetRowChecked(row, mark);
-    } else {
-        table_.SetAllChecked(mark);
-    }
-    Changed();
+    ChangeMarks(mark == 1 ? MarkStepKind::kCheckShown : MarkStepKind::kClearShown,
+                [&](std::span<const std::uint8_t>) {
+                    if (shown.Filtered()) {
+                        for (int row : shown.Listed()) table_.SetRowChecked(row, mark);
+                    } else {
+                        table_.SetAllChecked(mark);
+                    }
+                });
 }
 
 void SongModel::InvertShown() {
-    const auto invert = [this](int row) {
-        table_.SetRowChecked(row, table_.GetRowChecked(row) == 1 ? 0 : 1);
-    };
-    if (shown.Filtered()) {
-        for (int row : shown.Listed()) invert(row);
-    } else {
-        for (int row = 0; row < table_.GetRowCount(); ++row) invert(row);
-    }
-    Changed();
+    ChangeMarks(MarkStepKind::kInvertShown, [&](std::span<const std::uint8_t>) {
+        const auto invert = [this](int row) {
+            table_.SetRowChecked(row, table_.GetRowChecked(row) == 1 ? 0 : 1);
+        };
+        if (shown.Filtered()) {
+            for (int row : shown.Listed()) invert(row);
+        } else {
+            for (int row = 0; row < table_.GetRowCount(); ++row) invert(row);
+        }
+    });
 }
 
 void SongModel::MarkRows(std::span<const int> rows, int mark) {
-    for (int row : rows) table_.SetRowChecked(row, mark);
-    Changed();
+    ChangeMarks(mark == 1 ? MarkStepKind::kCheckRows : MarkStepKind::kClearRows,
+                [&](std::span<const std::uint8_t>) {
+                    for (int row : rows) table_.SetRowChecked(row, mark);
+                });
 }
 
-void SongModel::ToggleRows(std::span<const int> rows) {
-    for (int row : DistinctRows(rows, table_.GetRowCount()))
-        table_.SetRowChecked(row, table_.GetRowChecked(row) == 1 ? 0 : 1);
-    Changed();
+// Each row takes the opposite of its mark before, so a row given twice is toggled once.
+void SongModel::ToggleRows(std::span<const int> rows, MarkStepKind kind) {
+    ChangeMarks(kind, [&](std::span<const std::uint8_t> before) {
+        for (int row : rows) {
+            if (row >= 0 && row < table_.GetRowCount())
+                table_.SetRowChecked(row, before[static_cast<std::size_t>(row)] ^ 1);
+        }
+    });
 }
 
 std::optional<int> SongModel::CountedSongs() const {
@@ -86,12 +91,27 @@ std::optional<int> SongModel::CountedSongs() const {
 }
 
 void SongModel::PickShown(int count) {
-    if (shown.Filtered()) {
-        PickRandomRows(table_, shown.Listed(), count, random);
-    } else {
-        PickRandomRows(table_, count, random);
-    }
+    ChangeMarks(MarkStepKind::kPick, [&](std::span<const std::uint8_t>) {
+        if (shown.Filtered()) {
+            PickRandomRows(table_, shown.Listed(), count, random);
+        } else {
+            PickRandomRows(table_, count, random);
+        }
+    });
+}
+
+bool SongModel::Undo() {
+    if (!history_.Undo(table_))
+        return false;
     Changed();
+    return true;
+}
+
+bool SongModel::Redo() {
+    if (!history_.Redo(table_))
+        return false;
+    Changed();
+    return true;
 }
 
 }  // namespace qordale

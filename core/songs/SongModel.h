@@ -8,6 +8,7 @@
 #include <string>
 
 #include "IndexedText.h"
+#include "MarkHistory.h"
 #include "RecordParser.h"
 #include "ShownSongs.h"
 #include "SongTable.h"
@@ -17,7 +18,7 @@ namespace qordale {
 // The program's working state, apart from the windows that show it, and the rules by which
 // the songs and their marks change. The handlers and the song list ask the model for a
 // change; the model tells, through one notice, that the songs changed, and the controls
-// show them anew.
+// show them anew. Each rule of the marks is one step of the history, to take back.
 class SongModel {
     SongTable table_;  // changed only through the members below
 
@@ -43,14 +44,17 @@ class SongModel {
     void SetOnSongsChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
 
     // Replaces the songs with the records of the loaded text, all unchecked, and shows them
-    // with the same find query and order as before.
+    // with the same find query and order as before; the history starts anew.
     SongTextSummary Analyze();
     // False until the first Analyze: until then the songs are the list's preset row, and
     // the counts keep their designed captions.
     bool Analyzed() const { return analyzed_; }
     // Puts `table` in place of the songs, cells and marks as they are, and shows it with the
-    // same query and order; Analyzed() stays as it was. For the preset row (and the tests).
+    // same query and order; Analyzed() stays as it was, the history starts anew. For the
+    // preset row (and the tests).
     void ReplaceSongs(SongTable table);
+    // Another file has been loaded: what was done to the marks before is not taken back.
+    void StartNewHistory() { history_.Clear(); }
 
     // The rules of the marks. "The shown songs" are the rows a find query shows, or every
     // row when there is none; sorting changes only their order.
@@ -61,9 +65,9 @@ class SongModel {
     // Marks the given table rows with `mark` (the list's menu on its selection); rows outside
     // the table are ignored.
     void MarkRows(std::span<const int> rows, int mark);
-    // Toggles each of the given table rows once (a click on a check box, Space on the
-    // selection); rows outside the table are ignored.
-    void ToggleRows(std::span<const int> rows);
+    // Toggles each of the given table rows once (`kind`: a click on a check box, or Space on
+    // the selection); rows outside the table are ignored.
+    void ToggleRows(std::span<const int> rows, MarkStepKind kind);
     // The songs that are counted (标签4) and that a pick draws from: the shown songs under a
     // find query, otherwise every song once a file has been analysed; none to count before.
     std::optional<int> CountedSongs() const;
@@ -71,10 +75,19 @@ class SongModel {
     // Checks `count` distinct songs drawn among the shown songs (see PickRandomRows).
     void PickShown(int count);
 
+    // The steps of the rules above since the songs were last replaced; Undo takes back the
+    // last one, whatever is shown now, and Redo does it again. False when there is none.
+    const MarkHistory& History() const { return history_; }
+    bool Undo();
+    bool Redo();
+
   private:
     void Changed() const;
+    template <typename Change>
+    void ChangeMarks(MarkStepKind kind, Change change);
 
     bool analyzed_ = false;
+    MarkHistory history_;
     std::function<void()> onChanged_;
 };
 

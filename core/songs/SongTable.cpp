@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <limits>
@@ -12,6 +13,18 @@ namespace qordale {
 namespace {
 constexpr std::size_t kArenaLimit = SongTable::kMaxArenaBytes;
 constexpr std::size_t kRowLimit = SongTable::kMaxRows;
+
+// The eight bits of `bits` as eight bytes of 0 or 1, bit k in byte k: each byte keeps its own
+// bit of the copies, and adding 0x7F carries it into the byte's top bit.
+std::uint64_t SpreadBits(std::uint64_t bits) {
+    const std::uint64_t own = (bits * 0x0101010101010101u) & 0x8040201008040201u;
+    return ((own + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
+}
+
+// The sum of eight bytes of 0 or 1: the multiplier adds them all into the top byte.
+std::size_t ByteSum(std::uint64_t zeroesAndOnes) {
+    return static_cast<std::size_t>((zeroesAndOnes * 0x0101010101010101u) >> 56);
+}
 
 // Drawn from one counter for all tables, so that a revision names one content: a table
 // assigned over another never shows a revision the old content had.
@@ -79,6 +92,47 @@ int SongTable::GetRowChecked(int row) const {
 void SongTable::SetAllChecked(int state) {
     std::fill(checked_.begin(), checked_.end(), state == 1 ? 1 : 0);
     checkedCount_ = state == 1 ? GetRowCount() : 0;
+}
+
+// Flipping a million marks one by one costs milliseconds; eight at a time, a fraction.
+void SongTable::FlipMarks(std::span<const std::uint64_t> rowBits) {
+    const std::size_t rows = checked_.size();
+    std::uint8_t* marks = checked_.data();
+    std::size_t flipped = 0;
+    std::size_t cleared = 0;
+    for (std::size_t word = 0; word < rowBits.size() && word * 64 < rows; ++word) {
+        for (std::size_t byte = 0; byte < 8; ++byte) {
+            const std::uint64_t bits = (rowBits[word] >> (byte * 8)) & 0xFF;
+            const std::size_t first = word * 64 + byte * 8;
+            if (bits == 0 || first >= rows)
+                continue;
+            if (std::endian::native == std::endian::little && first + 8 <= rows) {
+                const std::uint64_t flips = SpreadBits(bits);
+                std::uint64_t eight;
+                std::memcpy(&eight, marks + first, 8);
+                flipped += ByteSum(flips);
+                cleared += ByteSum(flips & eight);
+                eight ^= flips;
+                std::memcpy(marks + first, &eight, 8);
+                continue;
+            }
+            for (std::size_t bit = 0; bit < 8 && first + bit < rows; ++bit) {
+                if ((bits >> bit) & 1) {
+                    ++flipped;
+                    cleared += marks[first + bit];
+                    marks[first + bit] ^= 1;
+                }
+            }
+        }
+    }
+    checkedCount_ += static_cast<int>(flipped) - 2 * static_cast<int>(cleared);
+}
+
+void SongTable::FlipMarks(std::span<const int> rows) {
+    for (int row : rows) {
+        if (Contains(row, 0))
+            SetRowChecked(row, checked_[static_cast<std::size_t>(row)] ^ 1);
+    }
 }
 
 bool SongTable::AppendRecord(const Cells& texts, std::string_view suffix) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 
 #include "TrivialBuffer.h"
@@ -87,6 +88,14 @@ class SongTable {
         std::uint8_t* marks_;
         std::size_t added_ = 0;
     };
+    // Every row's mark, 0 or 1, in row order.
+    std::span<const std::uint8_t> Marks() const { return {checked_.data(), checked_.size()}; }
+    // Flips the mark of every row whose bit is set, bit r % 64 of word r / 64 standing for
+    // row r; bits beyond the last row are ignored.
+    void FlipMarks(std::span<const std::uint64_t> rowBits);
+    // Flips the mark of each listed row (each listed once); rows outside the table are ignored.
+    void FlipMarks(std::span<const int> rows);
+
     // Appends a row whose cells are the given texts, each followed by `suffix`.
     // False (and nothing appended) when the table cannot grow any further.
     bool AppendRecord(const Cells& cells, std::string_view suffix);

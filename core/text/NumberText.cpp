@@ -53,6 +53,17 @@ std::string FormatHalf(long long count) {
     return text;
 }
 
+std::string GroupedDigits(std::uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string grouped;
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0)
+            grouped += ',';
+        grouped += digits[at];
+    }
+    return grouped;
+}
+
 int TruncateToInt(double value) {
     if (std::isnan(value))
         return 0;

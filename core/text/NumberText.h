@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ std::optional<double> ParseDecimal(std::string_view text);
 
 // Half of a count as the pick-count box shows it: "13" for 26, "12.5" for 25.
 std::string FormatHalf(long long count);
+
+// A count with its thousands set apart by commas: "3,221,225,472", "200,000", "12".
+std::string GroupedDigits(std::uint64_t number);
 
 // A pick count as a whole number: the fraction is dropped (12.5 picks 12), and values
 // beyond the int range are held at its ends.

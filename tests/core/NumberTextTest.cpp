@@ -38,6 +38,21 @@ TEST(NumberText, HalfCountsShowAFractionOnlyWhenOdd) {
     EXPECT_EQ(FormatHalf(-3), "-1.5");
 }
 
+TEST(NumberText, ThousandsAreSetApartByCommas) {
+    const struct {
+        std::uint64_t number;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {12, "12"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {200000, "200,000"},
+                 {1000000, "1,000,000"},
+                 {3221225472, "3,221,225,472"},
+                 {18446744073709551615u, "18,446,744,073,709,551,615"}};
+    for (const auto& c : cases) EXPECT_EQ(GroupedDigits(c.number), c.text) << c.number;
+}
+
 TEST(NumberText, PickCountsAreTruncatedAndClamped) {
     EXPECT_EQ(TruncateToInt(12.5), 12);
     EXPECT_EQ(TruncateToInt(-3.7), -3);

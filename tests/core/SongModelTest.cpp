@@ -17,10 +17,10 @@ constexpr char kTwoSongs[] =
     "short||line\r\n"
     "2||20000002||b||Title B||x||x||Rock||Cantonese||Singer B\r\n";
 
-// Eight songs: rows 1, 3, 5 and 7 are sung by "Odd", the others by "Even".
-std::string EightSongs() {
+// Songs whose odd rows are sung by "Odd", the others by "Even".
+std::string Songs(int count) {
     std::string text;
-    for (int row = 0; row < 8; ++row) {
+    for (int row = 0; row < count; ++row) {
         text += "1||" + std::to_string(20000001 + row) + "||x||Title||x||x||Pop||Mandarin||" +
                 (row % 2 ? "Odd" : "Even") + "\r\n";
     }
@@ -58,7 +58,7 @@ const char* Name(View view) {
 class EightSongModel : public testing::Test {
   protected:
     void Show(View view) {
-        model.rawText.Set(EightSongs());
+        model.rawText.Set(Songs(8));
         model.Analyze();
         const bool found = view == View::kOdd || view == View::kOddSorted;
         const bool sorted = view == View::kAllSorted || view == View::kOddSorted;
@@ -136,7 +136,9 @@ TEST_F(EightSongModel, EachRuleChangesTheShownOrTheGivenSongs) {
     const Rule invert = [](SongModel& m) { m.InvertShown(); };
     const Rule checkGiven = [&](SongModel& m) { m.MarkRows(given, 1); };
     const Rule clearGiven = [&](SongModel& m) { m.MarkRows(given, 0); };
-    const Rule toggleGiven = [&](SongModel& m) { m.ToggleRows(given); };
+    const Rule toggleGiven = [&](SongModel& m) {
+        m.ToggleRows(given, MarkStepKind::kToggleSelected);
+    };
     const Rows kNone, kAll = {0, 1, 2, 3, 4, 5, 6, 7};
     const struct {
         View view;
@@ -226,6 +228,166 @@ TEST(SongModel, BeforeTheFirstAnalyzeOnlyAFindHasSongsToCount) {
     EXPECT_EQ(model.PickableCount(), 1);
     model.shown.SetQuery(SongQuery("none", SearchScope::kAllColumns));
     EXPECT_EQ(model.CountedSongs(), 0);
+}
+
+SongQuery OddSongs() {
+    return SongQuery("Odd", SearchScope::kSinger);
+}
+
+TEST(SongModelHistory, EveryKindOfStepIsTakenBackToTheStartAndDoneAgainToTheEnd) {
+    SongModel model;
+    model.rawText.Set(Songs(200));  // a 全选 is kept as bits, a click as a row
+    model.Analyze();
+    const Rows clicked = {3}, selected = {3, 4, 5, 6}, menuChecked = {0, 1, 2},
+               menuCleared = {1, 3};
+    const struct {
+        MarkStepKind kind;
+        SongQuery query;
+        SortOrder sort;
+        std::function<void(SongModel&)> apply;
+    } steps[] = {
+        {MarkStepKind::kToggleClicked,
+         {},
+         {},
+         [&](SongModel& m) { m.ToggleRows(clicked, MarkStepKind::kToggleClicked); }},
+        {MarkStepKind::kToggleSelected,
+         {},
+         {},
+         [&](SongModel& m) { m.ToggleRows(selected, MarkStepKind::kToggleSelected); }},
+        {MarkStepKind::kPick,
+         OddSongs(),
+         {kCodeColumn, SortDirection::kDescending},
+         [](SongModel& m) { m.PickShown(20); }},
+        {MarkStepKind::kCheckShown, OddSongs(), {}, [](SongModel& m) { m.MarkShown(1); }},
+        {MarkStepKind::kCheckRows, {}, {}, [&](SongModel& m) { m.MarkRows(menuChecked, 1); }},
+        {MarkStepKind::kClearRows,
+         {},
+         {kTitleColumn, SortDirection::kAscending},
+         [&](SongModel& m) { m.MarkRows(menuCleared, 0); }},
+        {MarkStepKind::kInvertShown,
+         {},
+         {kCodeColumn, SortDirection::kDescending},
+         [](SongModel& m) { m.InvertShown(); }},
+        {MarkStepKind::kInvertShown, OddSongs(), {}, [](SongModel& m) { m.InvertShown(); }},
+        {MarkStepKind::kClearShown, OddSongs(), {}, [](SongModel& m) { m.MarkShown(0); }},
+        {MarkStepKind::kPick, {}, {}, [](SongModel& m) { m.PickShown(50); }},
+        {MarkStepKind::kCheckShown, {}, {}, [](SongModel& m) { m.MarkShown(1); }},
+        {MarkStepKind::kClearShown, {}, {}, [](SongModel& m) { m.MarkShown(0); }},
+    };
+    std::vector<Rows> marks = {Checked(model)};  // before each step, and after the last
+    for (const auto& step : steps) {
+        model.shown.SetQuery(step.query);
+        model.shown.SetSort(step.sort);
+        step.apply(model);
+        marks.push_back(Checked(model));
+        ASSERT_NE(marks.back(), marks[marks.size() - 2]) << "each step changes some mark";
+    }
+    const std::size_t count = std::size(steps);
+    ASSERT_EQ(model.History().UndoCount(), count);
+
+    int notices = 0;
+    model.SetOnSongsChanged([&] { ++notices; });
+    for (std::size_t step = count; step-- > 0;) {
+        SCOPED_TRACE(testing::Message() << "undo of step " << step);
+        // Whatever is shown meanwhile, undo takes back the step in the whole table.
+        model.shown.SetQuery(step % 2 ? OddSongs() : SongQuery());
+        const Rows shown = model.shown.Rows();
+        ASSERT_NE(model.History().NextUndo(), nullptr);
+        EXPECT_EQ(model.History().NextUndo()->kind, steps[step].kind);
+        const int changed = model.History().NextUndo()->rows.Count();
+        EXPECT_TRUE(model.Undo());
+        EXPECT_EQ(Checked(model), marks[step]);
+        EXPECT_EQ(model.songs.CheckedCount(), static_cast<int>(marks[step].size()));
+        EXPECT_EQ(model.History().NextRedo()->rows.Count(), changed);
+        EXPECT_EQ(model.shown.Rows(), shown) << "what is shown stays";
+    }
+    EXPECT_FALSE(model.Undo());
+    for (std::size_t step = 0; step < count; ++step) {
+        SCOPED_TRACE(testing::Message() << "redo of step " << step);
+        model.shown.SetSort(step % 3 ? SortOrder{}
+                                     : SortOrder{kTitleColumn, SortDirection::kDescending});
+        EXPECT_EQ(model.History().NextRedo()->kind, steps[step].kind);
+        EXPECT_TRUE(model.Redo());
+        EXPECT_EQ(Checked(model), marks[step + 1]);
+    }
+    EXPECT_FALSE(model.Redo());
+    EXPECT_EQ(notices, static_cast<int>(2 * count))
+        << "a notice for each undo and redo, none for nothing";
+}
+
+TEST(SongModelHistory, UndoUnderANarrowingTakesBackTheHiddenSongsToo) {
+    SongModel model;
+    model.rawText.Set(Songs(10));
+    model.Analyze();
+    const Rows hand = {0, 1};
+    model.MarkRows(hand, 1);
+    model.MarkShown(1);
+    model.shown.SetQuery(OddSongs());
+    model.shown.SetSort({kCodeColumn, SortDirection::kDescending});
+    const Rows shown = model.shown.Rows();
+    ASSERT_EQ(shown, (Rows{9, 7, 5, 3, 1}));
+    EXPECT_TRUE(model.Undo());
+    EXPECT_EQ(Checked(model), hand) << "the hidden even songs are cleared too";
+    EXPECT_EQ(model.shown.Rows(), shown);
+    EXPECT_TRUE(model.Redo());
+    EXPECT_EQ(model.songs.CheckedCount(), 10);
+
+    // A step under the narrowing, taken back once another find hides every song it changed.
+    model.MarkShown(0);
+    EXPECT_EQ(Checked(model), (Rows{0, 2, 4, 6, 8}));
+    model.shown.SetQuery(SongQuery("Even", SearchScope::kSinger));
+    EXPECT_TRUE(model.Undo());
+    EXPECT_EQ(model.songs.CheckedCount(), 10);
+    EXPECT_EQ(model.shown.Rows(), (Rows{8, 6, 4, 2, 0}));
+}
+
+TEST(SongModelHistory, NewSongsStartANewHistory) {
+    SongModel model;
+    model.rawText.Set(Songs(4));
+    const auto stepped = [&] {
+        model.MarkShown(1);
+        return model.History().UndoCount() == 1;
+    };
+    model.Analyze();
+    ASSERT_TRUE(stepped());
+    model.Analyze();
+    EXPECT_EQ(model.History().NextUndo(), nullptr) << "after Analyze";
+    ASSERT_TRUE(stepped());
+    model.Undo();
+    model.ReplaceSongs(SongTable(model.songs));
+    EXPECT_EQ(model.History().NextRedo(), nullptr) << "after the songs were replaced";
+    ASSERT_TRUE(stepped());
+    model.StartNewHistory();
+    EXPECT_EQ(model.History().NextUndo(), nullptr) << "after another file was loaded";
+    EXPECT_EQ(model.songs.CheckedCount(), 4) << "which leaves the marks as they are";
+}
+
+TEST(SongModelHistory, AHundredStepsOfAMillionSongsTakeABitASongEach) {
+    constexpr int kSongs = 1000000;
+    SongModel model;
+    SongTable songs;
+    songs.Reserve(kSongs, 0);
+    for (int row = 0; row < kSongs; ++row) songs.AppendRow();
+    model.ReplaceSongs(std::move(songs));
+
+    const int one[] = {123456};
+    model.ToggleRows(one, MarkStepKind::kToggleClicked);
+    EXPECT_LE(model.History().MemoryBytes(), 256u) << "a click costs a row, not the table";
+    model.PickShown(500000);
+    const std::size_t kBitsOfTheTable = kSongs / 8;
+    EXPECT_LE(model.History().MemoryBytes(), kBitsOfTheTable + 512);
+
+    for (int step = 0; step < 150; ++step) model.MarkShown(step % 2 ? 0 : 1);
+    EXPECT_EQ(model.History().UndoCount(), MarkHistory::kMaxSteps);
+    // About 12.5 MB: what the steps changed, a bit a song, and a few bytes a step besides.
+    EXPECT_LE(model.History().MemoryBytes(), MarkHistory::kMaxSteps * (kBitsOfTheTable + 256));
+    for (std::size_t step = 0; step < MarkHistory::kMaxSteps; ++step) {
+        ASSERT_TRUE(model.Undo());
+        ASSERT_EQ(model.songs.CheckedCount(), step % 2 ? 0 : kSongs) << step;
+    }
+    EXPECT_FALSE(model.Undo()) << "the steps before the last hundred are gone";
+    EXPECT_TRUE(model.Redo());
+    EXPECT_EQ(model.songs.CheckedCount(), kSongs);
 }
 
 }  // namespace

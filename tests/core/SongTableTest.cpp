@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qordale {
 namespace {
@@ -153,6 +156,27 @@ TEST(SongTable, CheckedCountFollowsEveryChange) {
 }
 
 // A parser takes the buffers, refills them in place and hands them back.
+TEST(SongTable, MarksFlipByBitsAndByRowsWithTheCount) {
+    SongTable table;
+    const int marks[] = {1, 0, 1, 0, 0, 1, 0, 0, 1, 1};
+    for (int row = 0; row < 10; ++row) table.SetRowChecked(table.AppendRow(), marks[row]);
+    // Bits beyond the ten rows are ignored.
+    const std::uint64_t bits[] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    table.FlipMarks(std::span<const std::uint64_t>(bits));
+    const std::vector<std::uint8_t> flipped = {0, 1, 0, 1, 1, 0, 1, 1, 0, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(table.Marks().begin(), table.Marks().end()), flipped);
+    EXPECT_EQ(table.CheckedCount(), 5);
+    const std::uint64_t some[] = {0b1000000101};  // rows 0, 2 and 9
+    table.FlipMarks(std::span<const std::uint64_t>(some));
+    EXPECT_EQ(table.Marks()[0], 1);
+    EXPECT_EQ(table.Marks()[9], 1);
+    EXPECT_EQ(table.CheckedCount(), 8);
+    const int rows[] = {-1, 3, 10, 99};  // only row 3 is in the table
+    table.FlipMarks(std::span<const int>(rows));
+    EXPECT_EQ(table.Marks()[3], 0);
+    EXPECT_EQ(table.CheckedCount(), 7);
+}
+
 TEST(SongTable, StorageHandedBackKeepsRowsAndCountsChecks) {
     SongTable table;
     ASSERT_TRUE(table.AppendRecord({"1", "2", "3", "4", "5"}, "\r\n"));

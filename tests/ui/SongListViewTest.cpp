@@ -40,7 +40,7 @@ TEST_F(SongListAdapter, ChangesOfTheModelReachTheControl) {
     MarkRows({40}, 0);
     EXPECT_EQ(ListView_GetCheckState(List(), 40), FALSE);
     const int toggled[] = {40};
-    window.Model().ToggleRows(toggled);
+    window.Model().ToggleRows(toggled, MarkStepKind::kToggleClicked);
     EXPECT_EQ(ListView_GetCheckState(List(), 40), TRUE);
 
     window.SongList().EnsureRowVisible(40);
@@ -53,7 +53,7 @@ TEST_F(SongListAdapter, IndexesOutsideTheListAreIgnored) {
     SongModel& model = window.Model();
     const std::vector<int> outside = {-1, 1, 2, INT_MAX, INT_MIN};
     for (int mark : {1, 0}) model.MarkRows(outside, mark);
-    model.ToggleRows(outside);
+    model.ToggleRows(outside, MarkStepKind::kToggleSelected);
     for (int row : outside) {
         for (int column : {-1, 0, 4, 5}) EXPECT_EQ(model.songs.GetCellText(row, column), "");
         EXPECT_EQ(model.songs.GetRowChecked(row), 0);

@@ -125,10 +125,11 @@ std::wstring SongListTest::HeaderText(int column) const {
 }
 
 bool SongListTest::DriveMenu(const std::function<void()>& open, const std::wstring& choice,
-                             std::vector<std::wstring>* items) {
+                             std::vector<std::wstring>* items, std::vector<bool>* enabled) {
     std::atomic<bool> done{false};
     bool found = false;
     std::vector<std::wstring> texts;
+    std::vector<bool> states;
     {
         ModalDriver driver([&] {
             HWND menu = WaitForWindow(nullptr, L"#32768", 5000);
@@ -141,6 +142,8 @@ bool SongListTest::DriveMenu(const std::function<void()>& open, const std::wstri
                     wchar_t text[128] = L"";
                     GetMenuStringW(handle, position, text, 128, MF_BYPOSITION);
                     texts.emplace_back(text);
+                    states.push_back((GetMenuState(handle, position, MF_BYPOSITION) &
+                                      (MF_GRAYED | MF_DISABLED)) == 0);
                     if (!chosen && !choice.empty() && !texts.back().empty()) {
                         ++downs;  // the keys pass over separators
                         chosen = texts.back() == choice;
@@ -167,6 +170,8 @@ bool SongListTest::DriveMenu(const std::function<void()>& open, const std::wstri
     PumpPending();
     if (items)
         *items = texts;
+    if (enabled)
+        *enabled = states;
     return found;
 }
 

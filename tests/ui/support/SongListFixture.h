@@ -40,11 +40,12 @@ class SongListTest : public SongFileTest {
     void ClickHeader(int column);
     std::wstring HeaderText(int column) const;
 
-    // Opens the list's menu with `open` (a right click, keys) and reads its items; chooses
-    // the item with the text `choice` (empty: closes the menu with Esc). False when no
-    // menu came.
+    // Opens the list's menu with `open` (a right click, keys) and reads its items, and
+    // whether each can be chosen; chooses the item with the text `choice` (empty: closes the
+    // menu with Esc). False when no menu came.
     bool DriveMenu(const std::function<void()>& open, const std::wstring& choice,
-                   std::vector<std::wstring>* items = nullptr);
+                   std::vector<std::wstring>* items = nullptr,
+                   std::vector<bool>* enabled = nullptr);
     // The program's windows in front, the list with the focus, for keys sent as input.
     void FocusList();
 };
