@@ -321,5 +321,21 @@ TEST_F(WorkbookTemporaryFolder, OneThatIsMissingOrNoFolderIsNamedBeforeTheRows) 
     }
 }
 
+using WorkbookCell = ExportFailure;
+
+// A text longer than Excel's cells hold is named by its cell, in the operator's words.
+TEST_F(WorkbookCell, TooLongForExcelIsNamedByItsCell) {
+    FillSongs(3);
+    window.SongList().SetCellText(0, 1, std::string(40000, 'x'));
+    const std::wstring target = folder.File(L"details.xlsx");
+    const std::wstring tooLong = L" 的文字超过了 Excel 单元格最多能容纳的 32767 个字符。";
+    // The list's workbook has no header, and no file yet when its rows are written.
+    EXPECT_EQ(Export(Route::kButtonWorkbook, L"").text,
+              L"无法生成 Excel 工作簿。\n\n单元格 B1" + tooLong);
+    EXPECT_EQ(Export(Route::kMenuWorkbook, target).text,
+              CannotSaveText(target) + L"\n\n单元格 B2" + tooLong);
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+}
+
 }  // namespace
 }  // namespace qordale
