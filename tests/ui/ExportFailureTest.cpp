@@ -141,11 +141,8 @@ class ExportFailure : public test::SongListTest {
                 // menu that opens under the mouse may take its hover for a choice.
                 test::SendMouse(0, {0, 0});
                 FocusList();
-                EXPECT_TRUE(DriveMenu(
-                    [] {
-                        test::PressKeys({VK_SHIFT, VK_F10});
-                    },
-                    L"导出全部明细…"));
+                const auto openByKeys = [] { test::PressKeys({VK_SHIFT, VK_F10}); };
+                EXPECT_TRUE(DriveMenu(openByKeys, L"导出全部明细…"));
                 EXPECT_TRUE(
                     test::PumpUntil([&] { return !window.WorkbookExports().Running(); }, 60000));
             }
