@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev googletest
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
-  libxlsxwriter-dev zlib1g-dev
+  zlib1g-dev
   wine wine32:i386 xvfb x11-utils imagemagick fonts-wqy-microhei fonts-arphic-uming
   python3 python3-openpyxl python3-pil icoutils dpkg-dev unicode-data
 )

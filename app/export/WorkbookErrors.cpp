@@ -23,8 +23,8 @@ std::wstring CellProblem(const WorkbookError& error) {
            std::to_wstring(kCellCharacterLimit) + L" 个字符。";
 }
 
-}  // namespace
-
+// The Windows error for an errno value of the writer's; ERROR_WRITE_FAULT, since every
+// failure here is one of writing, for one it does not know or none.
 DWORD WindowsErrorOf(int systemError) {
     switch (systemError) {
         case ENOSPC:
@@ -52,6 +52,8 @@ DWORD WindowsErrorOf(int systemError) {
             return ERROR_WRITE_FAULT;
     }
 }
+
+}  // namespace
 
 void ShowTemporaryFolderError(HWND owner, const std::wstring& folder, DWORD error) {
     const std::wstring named = L"临时文件夹“" + folder + L"”";

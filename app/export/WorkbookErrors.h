@@ -26,8 +26,4 @@ void ShowTemporaryFolderError(HWND owner, const std::wstring& folder, DWORD erro
 void ShowWorkbookError(HWND owner, const WorkbookError& error, const WorkbookPlaces& places,
                        int rows);
 
-// The Windows error for an errno value of the writer's (ERROR_DISK_FULL for ENOSPC);
-// ERROR_WRITE_FAULT for one it does not know or none.
-DWORD WindowsErrorOf(int systemError);
-
 }  // namespace qordale

@@ -64,9 +64,11 @@ std::string SystemReason(const char* fallback, int systemError) {
 }
 
 // A write of the library's that failed without its noticing left its stream in error, and
-// errno as the failure left it, or as a later call did. A full disk is what fails writes.
+// errno as the failure left it. A full disk is what fails writes to a file the library made:
+// so it is taken to be when errno says nothing (0), or nothing of a write (EINVAL, which
+// msvcrt gives for a Windows error it has no errno for, and wine's CRT for a short write).
 int FailedWriteError(int systemError) {
-    return systemError != 0 ? systemError : ENOSPC;
+    return systemError != 0 && systemError != EINVAL ? systemError : ENOSPC;
 }
 
 WorkbookError TemporaryFileError(std::string what, std::string reason, int systemError) {

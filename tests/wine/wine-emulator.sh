@@ -9,7 +9,12 @@ state=${QORDALE_WINE_STATE:?QORDALE_WINE_STATE must name the session folder}
 # shellcheck disable=SC1091
 . "$state/env"
 logs=$(mktemp -d "$state/run.XXXXXX")
-wine "$@" >"$logs/out" 2>"$logs/err" </dev/null
+# A test that asks for a small disk gets it, and a wine server of its own, in a namespace.
+if [ -n "${QORDALE_SMALL_DISK_BYTES:-}" ]; then
+  "$here/small-disk.sh" "$logs" "$@" >"$logs/out" 2>"$logs/err" </dev/null
+else
+  wine "$@" >"$logs/out" 2>"$logs/err" </dev/null
+fi
 rc=$?
 cat "$logs/out"
 cat "$logs/err" >&2
