@@ -96,9 +96,8 @@ class ExportFailure : public test::SongListTest {
     // Every song checked, so that each export writes them all. Wide songs have texts that
     // grow in a workbook, Chinese in UTF-8 and an escaped "&": their rows take well more room
     // than the least a temporary folder is asked for.
-    void FillSongs(int rows, bool wide = false) {
-        SongTable& table = window.Model().songs;
-        table.Clear();
+    void FillSongs(int rows, bool wide = false, const std::string& firstTitle = "") {
+        SongTable table;
         // 东风破东风破东风破东风破 and 周杰伦 in GBK.
         for (int row = 0; row < rows; ++row) {
             if (wide) {
@@ -113,8 +112,10 @@ class ExportFailure : public test::SongListTest {
                                    "\r\n");
             }
         }
+        if (!firstTitle.empty())
+            table.SetCellText(0, 1, firstTitle);
         table.SetAllChecked(1);
-        window.SongList().Refresh();
+        window.Model().ReplaceSongs(std::move(table));
         FocusList();
     }
 
@@ -322,8 +323,7 @@ using WorkbookCell = ExportFailure;
 
 // A text longer than Excel's cells hold is named by its cell, in the operator's words.
 TEST_F(WorkbookCell, TooLongForExcelIsNamedByItsCell) {
-    FillSongs(3);
-    window.SongList().SetCellText(0, 1, std::string(40000, 'x'));
+    FillSongs(3, false, std::string(40000, 'x'));
     const std::wstring target = folder.File(L"details.xlsx");
     const std::wstring tooLong = L" 的文字超过了 Excel 单元格最多能容纳的 32767 个字符。";
     // The list's workbook has no header, and no file yet when its rows are written.
