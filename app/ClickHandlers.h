@@ -33,6 +33,12 @@ void CheckSelectedSongs(MainWindow& window);
 void UncheckSelectedSongs(MainWindow& window);
 void InvertShownSongs(MainWindow& window);
 void OpenFindWindow(MainWindow& window);
+// Check or clear every song whose code a chosen file lists, or (Ctrl+V) the clipboard, and
+// report what was done; copy the selected songs for a spreadsheet (Ctrl+C).
+void OnCheckByCodeListChosen(MainWindow& window);
+void OnUncheckByCodeListChosen(MainWindow& window);
+void CheckPastedCodes(MainWindow& window);
+void CopySelectedSongs(MainWindow& window);
 void OnFindQueryChanged(MainWindow& window);
 void OnFindClosed(MainWindow& window);
 void OnSongColumnClicked(MainWindow& window, int column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,10 @@ inline std::string_view DetailValue(std::string_view cell) {
 // song, each line ended by "\r\n". A tab or line break inside a value becomes one space,
 // so that every song keeps to one line of five fields.
 std::string DetailText(const SongTable& table, DetailRows rows);
+
+// The lines of the given rows as DetailText writes them, in the order given, without the
+// header and without a line break after the last: what a spreadsheet takes as rows of five
+// cells when it is pasted.
+std::string DetailLines(const SongTable& table, std::span<const int> rows);
 
 }  // namespace qordale
