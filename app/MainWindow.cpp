@@ -215,10 +215,17 @@ bool MainWindow::OnNotify(const NMHDR& header, LRESULT& result) {
             result = 0;
             return true;
         }
+        case LVN_KEYDOWN:
+            if (const CommandHandler handler =
+                    SongListKeyHandler(reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey)) {
+                RunAction(handler);
+                result = 0;
+                return true;
+            }
+            [[fallthrough]];
         case NM_CLICK:
         case NM_DBLCLK:
-        case NM_RCLICK:
-        case LVN_KEYDOWN: {
+        case NM_RCLICK: {
             bool handled = true;
             if (!actions_.Run([&] { handled = songList_->HandleNotify(header, result); }))
                 result = 0;

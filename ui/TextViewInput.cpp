@@ -21,19 +21,6 @@ bool KeyDown(int key) {
     return GetKeyState(key) < 0;
 }
 
-std::wstring CopyFailure(ClipboardResult result) {
-    switch (result) {
-        case ClipboardResult::OutOfMemory:
-            return L"选中的文字太多，内存不足，无法复制。";
-        case ClipboardResult::Busy:
-            return L"剪贴板正被其他程序占用，无法复制。请稍后再试。";
-        case ClipboardResult::Refused:
-        case ClipboardResult::Copied:
-            break;
-    }
-    return L"系统没有接受复制到剪贴板的文字。请稍后再试。";
-}
-
 }  // namespace
 
 void TextView::MoveCaret(std::size_t offset, bool extend, bool keepGoal) {
@@ -321,7 +308,7 @@ void TextView::CopySelection() const {
     const ClipboardResult result = CopyGbkToClipboard(window_, selected);
     if (result == ClipboardResult::Copied)
         return;
-    MessageBoxW(GetAncestor(window_, GA_ROOT), CopyFailure(result).c_str(), kProgramTitle,
+    MessageBoxW(GetAncestor(window_, GA_ROOT), CopyFailureText(result).c_str(), kProgramTitle,
                 MB_OK | MB_ICONERROR);
 }
 

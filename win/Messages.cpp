@@ -36,4 +36,8 @@ void ShowWarning(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, text.c_str(), kProgramTitle, MB_OK | MB_ICONWARNING);
 }
 
+void ShowNote(HWND owner, const std::wstring& text) {
+    MessageBoxW(owner, text.c_str(), kProgramTitle, MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace qordale

@@ -17,5 +17,7 @@ std::wstring CannotSaveText(const std::wstring& path);
 // That, with the system's reason.
 void ShowSaveError(HWND owner, const std::wstring& path, DWORD error);
 void ShowWarning(HWND owner, const std::wstring& text);
+// A report of what was done, with an information icon.
+void ShowNote(HWND owner, const std::wstring& text);
 
 }  // namespace qordale

@@ -36,18 +36,24 @@ std::wstring ReplacedMessage(const TextConversion& conversion) {
 
 }  // namespace
 
-bool LoadSongFile(MainWindow& window, const std::wstring& path) {
+bool ReadChosenFile(MainWindow& window, const std::wstring& path, TrivialBuffer<char>& bytes) {
     // A size that cannot be had is left to the read, which names the reason.
     std::uint64_t size = 0;
     if (FileSizeOf(path, size) == 0 && size > kMaxSongFileBytes) {
         ShowError(window.Window(), TooLargeMessage(path, size), 0);
         return false;
     }
-    TrivialBuffer<char> bytes;
     if (const DWORD error = ReadWholeFile(path, bytes)) {
         ShowError(window.Window(), L"无法读取文件“" + path + L"”。", error);
         return false;
     }
+    return true;
+}
+
+bool LoadSongFile(MainWindow& window, const std::wstring& path) {
+    TrivialBuffer<char> bytes;
+    if (!ReadChosenFile(window, path, bytes))
+        return false;
     const TextConversion conversion = ConvertToGbkText(bytes, ConvertUtf16ToGbk);
 
     SongModel& model = window.Model();

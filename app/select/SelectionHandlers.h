@@ -14,5 +14,11 @@ void InvertShownSongs(MainWindow& window);
 // taken back or done again. In a text box the keys are the box's own.
 void UndoMarks(MainWindow& window);
 void RedoMarks(MainWindow& window);
+// Check or clear every song whose code a chosen file lists, or (Ctrl+V) the clipboard, and
+// report what was done; copy the selected songs for a spreadsheet (Ctrl+C).
+void OnCheckByCodeListChosen(MainWindow& window);
+void OnUncheckByCodeListChosen(MainWindow& window);
+void CheckPastedCodes(MainWindow& window);
+void CopySelectedSongs(MainWindow& window);
 
 }  // namespace qordale

@@ -49,6 +49,12 @@ const wchar_t* StepName(MarkStepKind kind) {
             return L"空格键切换勾选";
         case MarkStepKind::kPick:
             return L"随机选取";
+        case MarkStepKind::kCheckByCodes:
+            return L"按编码列表勾选";
+        case MarkStepKind::kClearByCodes:
+            return L"按编码列表取消勾选";
+        case MarkStepKind::kCheckPasted:
+            return L"粘贴编码勾选";
     }
     return L"";
 }
@@ -83,8 +89,23 @@ constexpr MenuItem kSongListMenu[] = {
     {0, nullptr, nullptr},
     {kOpenFindCommand, L"查找歌曲…\tCtrl+F", OpenFindWindow},
     {0, nullptr, nullptr},
+    {kCheckByCodeListCommand, L"按编码列表勾选…", OnCheckByCodeListChosen},
+    {kUncheckByCodeListCommand, L"按编码列表取消勾选…", OnUncheckByCodeListChosen},
+    {0, nullptr, nullptr},
+    {kCopySelectedCommand, L"复制所选歌曲", CopySelectedSongs},
     {kExportCheckedDetailsCommand, L"导出所选歌曲明细…", OnExportCheckedDetailsChosen},
     {kExportAllDetailsCommand, L"导出全部明细…", OnExportAllDetailsChosen},
+};
+
+// Keys of the list itself rather than accelerators, which would take Ctrl+C and Ctrl+V from
+// the text boxes.
+struct ListKey {
+    WORD key;  // with Ctrl held
+    CommandHandler handler;
+};
+constexpr ListKey kSongListKeys[] = {
+    {'C', CopySelectedSongs},
+    {'V', CheckPastedCodes},
 };
 
 ScopedMenu BuildMenu(const SongModel& model) {
@@ -140,6 +161,17 @@ CommandHandler SongListCommandHandler(int commandId) {
     for (const MenuItem& item : kSongListMenu) {
         if (item.commandId != 0 && item.commandId == commandId)
             return item.handler;
+    }
+    return nullptr;
+}
+
+CommandHandler SongListKeyHandler(WORD key) {
+    // AltGr arrives as Ctrl+Alt: the character it types is no command.
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return nullptr;
+    for (const ListKey& listKey : kSongListKeys) {
+        if (listKey.key == key)
+            return listKey.handler;
     }
     return nullptr;
 }

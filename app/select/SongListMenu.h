@@ -16,6 +16,9 @@ enum SongListCommand : int {
     kExportAllDetailsCommand,
     kUndoMarksCommand,  // Ctrl+Z
     kRedoMarksCommand,  // Ctrl+Y, Ctrl+Shift+Z
+    kCheckByCodeListCommand,
+    kUncheckByCodeListCommand,
+    kCopySelectedCommand,
 };
 
 // The song list's popup menu at a screen point, or by the focused row when the point is
@@ -25,5 +28,9 @@ void ShowSongListMenu(MainWindow& window, POINT screenPoint);
 
 // The handler of a command of the menu (or its key); null for an id that is none of them.
 CommandHandler SongListCommandHandler(int commandId);
+
+// The handler of a key pressed in the song list that is a command of its own (Ctrl+C,
+// Ctrl+V), judged with the keys held now; null for any other key.
+CommandHandler SongListKeyHandler(WORD key);
 
 }  // namespace qordale

@@ -1,7 +1,8 @@
 // Times the shell's big-list paths under wine with real windows: the song list with a
 // million rows, Browse + Analyze of a million-line file, finding and sorting, check-all, a
 // pick of 500,000 and the undo and redo of each, the code export of a million checked rows,
-// and the workbook. Run by hand (see README).
+// checking by code lists of 100,000 and 1,000,000 codes, copying 100,000 rows, and the
+// workbook. Run by hand (see README).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,6 +17,7 @@
 
 #include "ExportHandlers.h"
 #include "FindHandlers.h"
+#include "SelectionHandlers.h"
 #include "SortHandler.h"
 #include "DetailRows.h"
 #include "FileIo.h"
@@ -47,6 +49,11 @@ double Now() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+bool IsDialog(HWND window) {
+    wchar_t name[16];
+    return GetClassNameW(window, name, 16) && wcscmp(name, L"#32770") == 0;
+}
+
 // When a dialog (a file dialog or a message box) of this thread first appears, or has
 // gone with all its children, while this watches: hooks on the thread that runs the
 // dialogs, so that no polling blurs the moment.
@@ -65,10 +72,6 @@ class DialogMoment {
     double Seconds() const { return moment_; }  // 0 when it has not come
 
   private:
-    static bool IsDialog(HWND window) {
-        wchar_t name[16];
-        return GetClassNameW(window, name, 16) && wcscmp(name, L"#32770") == 0;
-    }
     static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam) {
         if (code == HCBT_CREATEWND && moment_ == 0 && IsDialog(reinterpret_cast<HWND>(wParam)))
             moment_ = Now();
@@ -83,6 +86,44 @@ class DialogMoment {
     }
     static inline double moment_;
     HHOOK hook_;
+};
+
+// From the moment the first dialog (a file dialog) of this thread has gone to the moment the
+// next one (the report) is made: the work a command does between its two dialogs.
+class BetweenDialogs {
+  public:
+    BetweenDialogs() {
+        gone_ = 0;
+        shown_ = 0;
+        created_ = SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId());
+        destroyed_ = SetWindowsHookExW(WH_CALLWNDPROC, Destroyed, nullptr, GetCurrentThreadId());
+    }
+    ~BetweenDialogs() {
+        UnhookWindowsHookEx(created_);
+        UnhookWindowsHookEx(destroyed_);
+    }
+    BetweenDialogs(const BetweenDialogs&) = delete;
+    BetweenDialogs& operator=(const BetweenDialogs&) = delete;
+    double Seconds() const { return shown_ > 0 ? shown_ - gone_ : 0; }
+
+  private:
+    static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND && gone_ > 0 && shown_ == 0 &&
+            IsDialog(reinterpret_cast<HWND>(wParam)))
+            shown_ = Now();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK Destroyed(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->message == WM_NCDESTROY && gone_ == 0 &&
+            IsDialog(message->hwnd))
+            gone_ = Now();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline double gone_;
+    static inline double shown_;
+    HHOOK created_;
+    HHOOK destroyed_;
 };
 
 // A closed dialog uncovers part of the window, and X reports that late: those repaints
@@ -344,8 +385,71 @@ class Bench : public test::SongFileTest {
                    WriteFileReplacing(codes, window.CodeBuffer().Bytes());
                }));
 
+        RunCodeLists(codes, list);
         if (workbookRows > 0)
             RunWorkbooks(path, workbookRows);
+    }
+
+    // Checking by the codes of every tenth song, then of every song (the code export just
+    // written), each from no song checked; then the copy of 100,000 selected rows.
+    void RunCodeLists(const std::wstring& allCodes, HWND list) {
+        const std::string every = test::ReadFileBytes(allCodes);
+        std::string tenth;
+        std::size_t line = 0;
+        for (std::size_t at = 0; at < every.size(); ++line) {
+            const std::size_t end = every.find("\r\n", at) + 2;
+            if (line % 10 == 0)
+                tenth.append(every, at, end - at);
+            at = end;
+        }
+        const std::wstring some = folder.File(L"some codes.txt");
+        test::WriteFileBytes(some, tenth);
+        CheckByList("check by a list of 100,000 codes", some, line / 10, 0.3);
+        CheckByList("check by a list of 1,000,000 codes", allCodes, line, 1.5);
+
+        window.Model().MarkShown(0);
+        window.SongList().Refresh();
+        ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+        for (int index = 0; index < 100000; ++index)
+            ListView_SetItemState(list, index, LVIS_SELECTED, LVIS_SELECTED);
+        Settle();
+        const double copy = Seconds([&] { CopySelectedSongs(window); });
+        Report("copy 100,000 selected rows (Ctrl+C)", copy);
+        std::printf("  %zu characters; target 500 ms: %s\n", ClipboardChars(),
+                    copy <= 0.5 ? "met" : "MISSED");
+        ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    }
+
+    void CheckByList(const char* what, const std::wstring& path, std::size_t codes, double target) {
+        window.Model().MarkShown(0);
+        window.SongList().Refresh();
+        Settle();
+        double between = 0;
+        const double whole = Seconds([&] {
+            const BetweenDialogs moments;
+            test::ModalDriver driver([&] {
+                test::AnswerFileDialog(window.Window(), path);
+                test::DismissMessageBox(window.Window());
+            });
+            OnCheckByCodeListChosen(window);
+            between = moments.Seconds();
+        });
+        std::printf("%s (%zu lines)\n", what, codes);
+        Report("  the whole command (dialog, read, check, repaint, report)", whole);
+        Report("  of which from the dialog closing to the report", between);
+        std::printf("  %d checked; target %.0f ms: %s\n", window.Model().songs.CheckedCount(),
+                    target * 1000, between > 0 && between <= target ? "met" : "MISSED");
+        Settle();
+    }
+
+    static std::size_t ClipboardChars() {
+        std::size_t chars = 0;
+        if (!OpenClipboard(nullptr))
+            return chars;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT))
+            chars = GlobalSize(data) / sizeof(wchar_t);
+        CloseClipboard();
+        return chars;
     }
 
     // The exports of a list of `rows`, each against the writer alone, in this one run.

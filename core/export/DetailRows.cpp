@@ -15,13 +15,25 @@ void AppendOnOneLine(std::string& text, std::string_view value) {
     }
 }
 
-void AppendLine(std::string& text, const SongTable::Cells& values) {
+void AppendValues(std::string& text, const SongTable::Cells& values) {
     for (int column = 0; column < kSongColumnCount; ++column) {
         if (column > 0)
             text += '\t';
         AppendOnOneLine(text, values[column]);
     }
+}
+
+void AppendLine(std::string& text, const SongTable::Cells& values) {
+    AppendValues(text, values);
     text += "\r\n";
+}
+
+SongTable::Cells ValuesOf(const SongTable& table, int row) {
+    SongTable::Cells values;
+    for (int column = 0; column < kSongColumnCount; ++column) {
+        values[column] = CellContent(table.GetCellText(row, column));
+    }
+    return values;
 }
 
 }  // namespace
@@ -49,14 +61,27 @@ std::string DetailText(const SongTable& table, DetailRows rows) {
     std::string text;
     text.reserve(bound + 32);
     AppendLine(text, kSongColumnNamesGbk);
-    SongTable::Cells values;
     for (int row = 0; row < table.GetRowCount(); ++row) {
-        if (!IsDetailRow(table, rows, row))
-            continue;
+        if (IsDetailRow(table, rows, row))
+            AppendLine(text, ValuesOf(table, row));
+    }
+    return text;
+}
+
+std::string DetailLines(const SongTable& table, std::span<const int> rows) {
+    std::size_t bound = 0;
+    for (const int row : rows) {
         for (int column = 0; column < kSongColumnCount; ++column) {
-            values[column] = CellContent(table.GetCellText(row, column));
+            bound += table.GetCellText(row, column).size() + 1;
         }
-        AppendLine(text, values);
+        bound += 1;
+    }
+    std::string text;
+    text.reserve(bound);
+    for (const int row : rows) {
+        if (!text.empty())  // every line holds its four tabs
+            text += "\r\n";
+        AppendValues(text, ValuesOf(table, row));
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "SongTable.h"
@@ -21,5 +22,10 @@ int CountDetailRows(const SongTable& table, DetailRows rows);
 // system. A tab or line break inside a value becomes one space, so that every song keeps to
 // one line of five fields.
 std::string DetailText(const SongTable& table, DetailRows rows);
+
+// The lines of the given rows as DetailText writes them, in the order given, without the
+// header and without a line break after the last: what a spreadsheet takes as rows of five
+// cells when it is pasted.
+std::string DetailLines(const SongTable& table, std::span<const int> rows);
 
 }  // namespace qordale

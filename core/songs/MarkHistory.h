@@ -20,6 +20,9 @@ enum class MarkStepKind {
     kToggleClicked,   // a click on a row's check box
     kToggleSelected,  // Space on the selected songs
     kPick,            // the random pick
+    kCheckByCodes,    // checked by a code list
+    kClearByCodes,    // cleared by a code list
+    kCheckPasted,     // checked by the codes on the clipboard
 };
 
 // The rows whose mark a step flipped. A mark is one bit, so flipping the same rows again

@@ -269,6 +269,14 @@ SongTextSummary ParseSongText(std::string_view text, SongTable& table) {
     return ParseSongText(text, table, FastestParseMethod());
 }
 
+std::optional<std::string_view> RecordCode(std::string_view line) {
+    parser::FirstLineFields first;
+    parser::SplitLinesScalar(line.data(), line.data() + line.size(), first);
+    if (first.count < parser::kUsedFieldCount)
+        return std::nullopt;
+    return first.fields[parser::kCellFields[kCodeColumn]];
+}
+
 SongTextSummary ParseSongText(std::string_view text, SongTable& table, const ParseMethod& method) {
     const FieldSplit split =
         method.split == FieldSplit::Sse2 && CpuHasSse2() ? FieldSplit::Sse2 : FieldSplit::Scalar;

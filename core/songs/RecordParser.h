@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "CpuFeatures.h"
@@ -24,6 +25,10 @@ struct SongTextSummary {
 // boundaries. Each record fills code, title, singer, category and language from fields 1,
 // 3, 8, 6 and 7, every cell followed by CR LF, the line break the exports rely on.
 SongTextSummary ParseSongText(std::string_view text, SongTable& table);
+
+// The code that one line of a song-search text (without its CR LF) gives its record, field 1
+// split as above; nothing when the line has fewer than nine fields and is no record.
+std::optional<std::string_view> RecordCode(std::string_view line);
 
 // How a parse is run. Every way gives the same table and summary; ParseSongText takes the
 // fastest this machine has, and tests and benchmarks pick one to compare them.

@@ -52,6 +52,18 @@ inline std::size_t RecordBytes(const Fields& fields) {
     return bytes;
 }
 
+// Keeps the fields of the first line and stops there: for a line looked at alone.
+struct FirstLineFields {
+    Fields fields;
+    int count = 0;
+
+    bool Line(const Fields& lineFields, int fieldCount) {
+        fields = lineFields;
+        count = fieldCount;
+        return false;
+    }
+};
+
 // First pass of a split over threads: how many records and arena bytes a piece makes.
 struct RecordCounter {
     LineTally tally;

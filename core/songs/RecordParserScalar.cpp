@@ -78,5 +78,6 @@ void SplitLinesScalar(const char* begin, const char* end, Sink& sink) {
 
 template void SplitLinesScalar(const char*, const char*, RecordCounter&);
 template void SplitLinesScalar(const char*, const char*, RecordWriter&);
+template void SplitLinesScalar(const char*, const char*, FirstLineFields&);
 
 }  // namespace qordale::parser

@@ -66,10 +66,13 @@ void SongModel::InvertShown() {
 }
 
 void SongModel::MarkRows(std::span<const int> rows, int mark) {
-    ChangeMarks(mark == 1 ? MarkStepKind::kCheckRows : MarkStepKind::kClearRows,
-                [&](std::span<const std::uint8_t>) {
-                    for (int row : rows) table_.SetRowChecked(row, mark);
-                });
+    MarkRows(rows, mark, mark == 1 ? MarkStepKind::kCheckRows : MarkStepKind::kClearRows);
+}
+
+void SongModel::MarkRows(std::span<const int> rows, int mark, MarkStepKind kind) {
+    ChangeMarks(kind, [&](std::span<const std::uint8_t>) {
+        for (int row : rows) table_.SetRowChecked(row, mark);
+    });
 }
 
 // Each row takes the opposite of its mark before, so a row given twice is toggled once.

@@ -65,6 +65,8 @@ class SongModel {
     // Marks the given table rows with `mark` (the list's menu on its selection); rows outside
     // the table are ignored.
     void MarkRows(std::span<const int> rows, int mark);
+    // The same, as a step of its own kind (a code list).
+    void MarkRows(std::span<const int> rows, int mark, MarkStepKind kind);
     // Toggles each of the given table rows once (`kind`: a click on a check box, or Space on
     // the selection); rows outside the table are ignored.
     void ToggleRows(std::span<const int> rows, MarkStepKind kind);

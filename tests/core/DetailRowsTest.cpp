@@ -77,6 +77,23 @@ TEST(DetailRows, TabsAndLineBreaksInsideAValueBecomeOneSpace) {
     }
 }
 
+TEST(DetailRows, LinesOfGivenRowsInTheirOrderWithoutHeaderOrLastLineEnd) {
+    SongTable table = FourSongs();
+    table.SetCellText(2, 1, "tab\there\r\n");
+    const int rows[] = {2, 0, 3};
+    EXPECT_EQ(DetailLines(table, rows),
+              "20003333\ttab here\t\ty\tz\r\n"
+              "20001234\t\x96\x7c\xb7\xe7\xc6\xc6\t\xd6\xdc\xbd\xdc\xc2\xd7\tpop\tzh\r\n"
+              "20004444\tp\tq\tr\ts");
+    const int empty[] = {1};
+    table.SetCellText(1, 0, "");
+    for (int column = 1; column < kSongColumnCount; ++column) table.SetCellText(1, column, "\r\n");
+    const int twice[] = {1, 1};
+    EXPECT_EQ(DetailLines(table, empty), "\t\t\t\t");
+    EXPECT_EQ(DetailLines(table, twice), "\t\t\t\t\r\n\t\t\t\t") << "an empty row is still a row";
+    EXPECT_EQ(DetailLines(table, {}), "");
+}
+
 TEST(DetailRows, ThePresetRowKeepsItsTextsAsTheyAre) {
     // "无内容：" and "请浏览搜歌文件后点分析！", set before any Analyze, end in no line break.
     SongTable table;

@@ -78,6 +78,7 @@ TEST_F(SongListMenu, TheMenuWorksOnTheSelection) {
     ASSERT_TRUE(RightClickMenu(0, L"", &items));
     EXPECT_EQ(items, (Texts{L"撤销\tCtrl+Z", L"重做\tCtrl+Y", L"", L"勾选选中的歌曲",
                             L"取消勾选选中的歌曲", L"反向勾选", L"", L"查找歌曲…\tCtrl+F", L"",
+                            L"按编码列表勾选…", L"按编码列表取消勾选…", L"", L"复制所选歌曲",
                             L"导出所选歌曲明细…", L"导出全部明细…"}));
 
     // Rows 1 and 4 by Ctrl+click, then their marks from the menu.
