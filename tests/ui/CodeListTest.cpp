@@ -186,6 +186,14 @@ TEST_F(CodeLists, TheCodeExportChecksTheSameSongsAgain) {
     EXPECT_EQ(CheckedSongs(), (Songs{2, 5, 7}));
     EXPECT_EQ(Caption(window.Window()), CheckedCaption(3));
     EXPECT_EQ(ListView_GetCheckState(List(), 4), TRUE) << "the list shows the marks";
+
+    // The check by the list is one step to take back.
+    std::vector<std::wstring> items;
+    FocusList();
+    ASSERT_TRUE(DriveMenu([&] { test::ClickAt(List(), CellPoint(0, 1), test::MouseButton::kRight); },
+                          L"", &items));
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0], L"撤销 按编码列表勾选（3 首）\tCtrl+Z");
 }
 
 TEST_F(CodeLists, TheDetailExportsTextChecksTheSameSongsAgain) {
@@ -285,6 +293,13 @@ TEST_F(CodeLists, CtrlVChecksTheCodesOnTheClipboard) {
     EXPECT_EQ(OnlyMessage(CtrlKey('V')),
               L"已按剪贴板上的编码勾选 2 首歌曲，其中 0 首原已勾选。\n剪贴板上有 1 个编码没有对"
               L"应的歌曲，第一个是第 3 行的“20000044”。");
+    EXPECT_EQ(CheckedSongs(), (Songs{2, 4}));
+    // A paste is one step to take back, and to do again.
+    test::PressKeys({VK_CONTROL, 'Z'});
+    test::PumpProgramUntil(window, [&] { return CheckedSongs().empty(); }, 3000);
+    EXPECT_EQ(CheckedSongs(), Songs{});
+    test::PressKeys({VK_CONTROL, 'Y'});
+    test::PumpProgramUntil(window, [&] { return !CheckedSongs().empty(); }, 3000);
     EXPECT_EQ(CheckedSongs(), (Songs{2, 4}));
 
     SetClipboardText(L"20000009");
