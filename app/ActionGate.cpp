@@ -39,7 +39,7 @@ bool ActionGate::Run(const std::function<void()>& action) {
     if (window_)
         PostMessageW(window_, kActionMarkMessage, kActionStarted, 0);
     action();
-    // What waited runs as an action of its own, once this one is over.
+    // What waited for this action runs before the gate opens again.
     while (waiting_ && !(background_ && background_())) {
         const std::function<void()> next = std::move(waiting_);
         waiting_ = nullptr;

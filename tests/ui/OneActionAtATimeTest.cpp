@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "FindHandlers.h"
+#include "FindSongsWindow.h"
 #include "SongFileFixture.h"
 #include "TextView.h"
 #include "UserInput.h"
@@ -111,6 +113,21 @@ TEST_F(OneActionAtATime, AClickWaitingWhenACollectionStartsDoesNotChangeTheRowsU
     // Five cells of every song, each ending its line.
     const std::string details(window.DetailBuffer().Bytes());
     EXPECT_EQ(std::count(details.begin(), details.end(), '\n'), 5 * kSongs);
+}
+
+// Typing in the find window during a walk is not lost: the list follows the text once the
+// walk is over, and the walk collects every checked song.
+TEST_F(OneActionAtATime, TextTypedIntoTheFindWindowDuringACollectionIsFoundAfterIt) {
+    window.RunAction(OpenFindWindow);
+    HWND text = GetDlgItem(window.Find().Window(), 查找文本);
+    ASSERT_TRUE(text);
+    for (const wchar_t ch : std::wstring(L"20000005")) PostMessageW(text, WM_CHAR, ch, 0);
+    Click(按钮5);
+    EXPECT_TRUE(window.CodeBuffer().Bytes() == CodesOf(1, kSongs))
+        << "the buffer has " << window.CodeBuffer().Bytes().size() / 10 << " lines";
+    test::PumpProgramUntil(window, [&] { return window.Model().shown.Count() == 1; }, 3000);
+    EXPECT_EQ(window.Model().shown.Count(), 1);
+    EXPECT_EQ(test::Caption(Control(标签4)), L"1");
 }
 
 class PressesDuringAnAction : public SongFileTest {};
