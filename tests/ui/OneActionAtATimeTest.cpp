@@ -115,21 +115,6 @@ TEST_F(OneActionAtATime, AClickWaitingWhenACollectionStartsDoesNotChangeTheRowsU
     EXPECT_EQ(std::count(details.begin(), details.end(), '\n'), 5 * kSongs);
 }
 
-// Typing in the find window during a walk is not lost: the list follows the text once the
-// walk is over, and the walk collects every checked song.
-TEST_F(OneActionAtATime, TextTypedIntoTheFindWindowDuringACollectionIsFoundAfterIt) {
-    window.RunAction(OpenFindWindow);
-    HWND text = GetDlgItem(window.Find().Window(), 查找文本);
-    ASSERT_TRUE(text);
-    for (const wchar_t ch : std::wstring(L"20000005")) PostMessageW(text, WM_CHAR, ch, 0);
-    Click(按钮5);
-    EXPECT_TRUE(window.CodeBuffer().Bytes() == CodesOf(1, kSongs))
-        << "the buffer has " << window.CodeBuffer().Bytes().size() / 10 << " lines";
-    test::PumpProgramUntil(window, [&] { return window.Model().shown.Count() == 1; }, 3000);
-    EXPECT_EQ(window.Model().shown.Count(), 1);
-    EXPECT_EQ(test::Caption(Control(标签4)), L"1");
-}
-
 class PressesDuringAnAction : public SongFileTest {};
 
 // An Analyze of a million songs holds the thread without handling events, so a press made
@@ -159,6 +144,26 @@ TEST_F(PressesDuringAnAction, APressMadeDuringAnAnalyzeIsDroppedAndOneAfterItRun
     test::PumpProgramUntil(
         window, [&] { return window.Model().songs.CheckedCount() == kMany; }, 5000);
     EXPECT_EQ(window.Model().songs.CheckedCount(), kMany);
+}
+
+// Typing in the find window during a walk is not lost: the list follows the text once the
+// walk is over, and the walk collects every checked song. Up to 100,000 songs the find
+// follows every key at once, so the text changes while the walk runs.
+TEST_F(PressesDuringAnAction, TextTypedIntoTheFindWindowDuringACollectionIsFoundAfterIt) {
+    constexpr int kFew = 100000;
+    Load(test::Records(kFew));
+    Analyze();
+    Click(选择框1);
+    window.RunAction(OpenFindWindow);
+    HWND text = GetDlgItem(window.Find().Window(), 查找文本);
+    ASSERT_TRUE(text);
+    for (const wchar_t ch : std::wstring(L"20000005")) PostMessageW(text, WM_CHAR, ch, 0);
+    Click(按钮5);
+    EXPECT_TRUE(window.CodeBuffer().Bytes() == CodesOf(1, kFew))
+        << "the buffer has " << window.CodeBuffer().Bytes().size() / 10 << " lines";
+    test::PumpProgramUntil(window, [&] { return window.Model().shown.Count() == 1; }, 3000);
+    EXPECT_EQ(window.Model().shown.Count(), 1);
+    EXPECT_EQ(test::Caption(Control(标签4)), L"1");
 }
 
 }  // namespace
