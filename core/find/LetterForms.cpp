@@ -18,7 +18,8 @@ bool HasLetterForms(std::string_view text) {
     // Most texts have no byte that could lead such a character: a look at each byte, then a
     // walk over the characters only when one is there.
     bool maybe = false;
-    for (const char byte : text) maybe = maybe || IsLetterFormLead(static_cast<unsigned char>(byte));
+    for (const char byte : text)
+        maybe = maybe || IsLetterFormLead(static_cast<unsigned char>(byte));
     if (!maybe)
         return false;
     for (std::size_t at = 0; at < text.size(); at += GbkCharLength(text, at)) {

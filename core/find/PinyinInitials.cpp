@@ -10,8 +10,8 @@ namespace qordale {
 namespace {
 
 constexpr std::size_t kSignatureChars = 4;
-constexpr int kFirstBits = 26;  // the first character's initials, exactly
-constexpr int kGroupBits = 12;  // the letter groups of each of the next three
+constexpr int kFirstBits = 26;                        // the first character's initials, exactly
+constexpr int kGroupBits = 12;                        // the letter groups of each of the next three
 constexpr std::string_view kRightQuote = "\xA1\xAF";  // ’, an apostrophe as Chinese input types it
 
 enum class Kind : std::uint8_t { kOther, kApostrophe, kHanzi, kLetter, kDigit };
@@ -155,7 +155,8 @@ std::uint64_t LettersSignature(std::string_view term) {
     std::size_t position = 0;
     for (std::size_t i = 0; i < term.size() && position < kSignatureChars; ++i) {
         if (!IsDigit(term[i]))
-            signature |= SignatureBits(position++, InitialBit(term[i]), GroupsOf(InitialBit(term[i])));
+            signature |=
+                SignatureBits(position++, InitialBit(term[i]), GroupsOf(InitialBit(term[i])));
     }
     return signature;
 }

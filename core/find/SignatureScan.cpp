@@ -49,16 +49,16 @@ namespace {
 // Bit 0 and 1 for the two 64-bit lanes of `signatures` that hold every bit of `wanted`. SSE2
 // compares 32 bits at a time: a lane passes when both its halves do.
 QORDALE_SSE2 inline unsigned PassIn2(const std::uint64_t* signatures, __m128i wanted) {
-    const __m128i held = _mm_and_si128(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(signatures)), wanted);
+    const __m128i held =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(signatures)), wanted);
     const __m128i halves = _mm_cmpeq_epi32(held, wanted);
     const __m128i both = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
     return static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(both)));
 }
 
 QORDALE_AVX2 inline unsigned PassIn4(const std::uint64_t* signatures, __m256i wanted) {
-    const __m256i held = _mm256_and_si256(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(signatures)), wanted);
+    const __m256i held =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(signatures)), wanted);
     return static_cast<unsigned>(
         _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(held, wanted))));
 }
@@ -66,16 +66,16 @@ QORDALE_AVX2 inline unsigned PassIn4(const std::uint64_t* signatures, __m256i wa
 }  // namespace
 
 QORDALE_SSE2_ENTRY std::uint64_t SignatureScan::BlockSse2(std::size_t base) const {
-    const __m128i titleWanted = _mm_set_epi32(
-        static_cast<int>(titleWanted_ >> 32), static_cast<int>(titleWanted_),
-        static_cast<int>(titleWanted_ >> 32), static_cast<int>(titleWanted_));
-    const __m128i singerWanted = _mm_set_epi32(
-        static_cast<int>(singerWanted_ >> 32), static_cast<int>(singerWanted_),
-        static_cast<int>(singerWanted_ >> 32), static_cast<int>(singerWanted_));
+    const __m128i titleWanted =
+        _mm_set_epi32(static_cast<int>(titleWanted_ >> 32), static_cast<int>(titleWanted_),
+                      static_cast<int>(titleWanted_ >> 32), static_cast<int>(titleWanted_));
+    const __m128i singerWanted =
+        _mm_set_epi32(static_cast<int>(singerWanted_ >> 32), static_cast<int>(singerWanted_),
+                      static_cast<int>(singerWanted_ >> 32), static_cast<int>(singerWanted_));
     std::uint64_t passing = 0;
     for (std::size_t i = 0; i < kBlock; i += 2) {
-        const unsigned pass = PassIn2(titles_ + base + i, titleWanted) |
-                              PassIn2(singers_ + base + i, singerWanted);
+        const unsigned pass =
+            PassIn2(titles_ + base + i, titleWanted) | PassIn2(singers_ + base + i, singerWanted);
         passing |= static_cast<std::uint64_t>(pass) << i;
     }
     return passing;
@@ -86,8 +86,8 @@ QORDALE_AVX2_ENTRY std::uint64_t SignatureScan::BlockAvx2(std::size_t base) cons
     const __m256i singerWanted = _mm256_set1_epi64x(static_cast<long long>(singerWanted_));
     std::uint64_t passing = 0;
     for (std::size_t i = 0; i < kBlock; i += 4) {
-        const unsigned pass = PassIn4(titles_ + base + i, titleWanted) |
-                              PassIn4(singers_ + base + i, singerWanted);
+        const unsigned pass =
+            PassIn4(titles_ + base + i, titleWanted) | PassIn4(singers_ + base + i, singerWanted);
         passing |= static_cast<std::uint64_t>(pass) << i;
     }
     return passing;

@@ -71,6 +71,7 @@ void SongFilter::Prepare(const SongTable& table) {
             InitialsSignature(CellContent(table.GetCellText(row, kSingerColumn)));
     }
     rowStarts_[static_cast<std::size_t>(rows)] = static_cast<std::uint32_t>(bytes.size());
+    cellsEnd_ = end;
     FoldRows(table);
     revision_ = table.Revision();
     prepared_ = true;
@@ -114,11 +115,12 @@ void SongFilter::FoldRows(const SongTable& table) {
             any = HasLetterForms(CellContent(Cell(bytes, row, column)));
         if (!any)
             continue;
+        // A cell without letter forms stays empty here: the scan of the bytes covers it.
         foldedRows_.push_back(row);
         for (int column = 0; column < kSongColumnCount; ++column) {
             foldedStarts_.push_back(static_cast<std::uint32_t>(foldedCells_.size()));
-            FoldLetterForms(CellContent(Cell(bytes, row, column)), folded);
-            foldedCells_ += folded;
+            if (FoldLetterForms(CellContent(Cell(bytes, row, column)), folded))
+                foldedCells_ += folded;
         }
         foldedStarts_.push_back(static_cast<std::uint32_t>(foldedCells_.size()));
     }
@@ -202,6 +204,12 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
     };
     if (among != nullptr && among->empty())
         return;
+    // A term of one ASCII byte other than CR and LF, looked for in every column, matches
+    // wherever it starts a character among the cells' bytes: it can neither reach past a
+    // cell's end nor stand in the CR LF that ends it, so the row's cells need no look.
+    const auto only = static_cast<unsigned char>(term.bytes[0]);
+    const bool anywhere = term.bytes.size() == 1 && only < 0x80 && only != '\r' && only != '\n' &&
+                          query.Scope() == SearchScope::kAllColumns;
     int row = among != nullptr ? (*among)[0] : 0;
     for (std::size_t at = scan.Next(rowStarts_[static_cast<std::size_t>(row)]);
          at < bytes.size();) {
@@ -221,7 +229,9 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
             at = scan.Next(at + 1);
             continue;
         }
-        const std::size_t resume = TextMatchesAt(table, query, row, at, term);
+        const bool certain = anywhere && at < cellsEnd_ &&
+                             (at == 0 || !IsGbkLeadByte(static_cast<unsigned char>(bytes[at - 1])));
+        const std::size_t resume = certain ? kMatched : TextMatchesAt(table, query, row, at, term);
         if (resume != kMatched) {
             at = scan.Next(resume);
             continue;
@@ -238,8 +248,8 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
     }
 }
 
-// The rows with letter forms whose folded cells hold the term join textHits_, which the scan
-// of the bytes as they are may have found too.
+// The rows whose cells with letter forms, folded, hold the term join textHits_, which the
+// scan of the bytes as they are may have found too.
 void SongFilter::ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
                                 const std::vector<int>* among) {
     foldedHits_.clear();
@@ -255,9 +265,12 @@ void SongFilter::ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
         }
         const std::uint32_t* starts = &foldedStarts_[i * (kSongColumnCount + 1)];
         for (int column = 0; column < kSongColumnCount; ++column) {
-            const std::string_view cell = std::string_view(foldedCells_).substr(
-                starts[column], starts[column + 1] - starts[column]);
-            if (ScopeIncludes(query.Scope(), column) && FoldedTextContainsTerm(cell, term)) {
+            if (starts[column] == starts[column + 1] || !ScopeIncludes(query.Scope(), column))
+                continue;
+            const std::string_view cell =
+                std::string_view(foldedCells_)
+                    .substr(starts[column], starts[column + 1] - starts[column]);
+            if (FoldedTextContainsTerm(cell, term)) {
                 foldedHits_.push_back(row);
                 break;
             }

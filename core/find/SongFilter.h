@@ -52,13 +52,15 @@ class SongFilter {
     // after the other in row order, as a parse leaves them; then a row's start and its cells'
     // lengths say where each cell is, without a look into the table's cell records.
     bool scannable_ = false;
-    std::vector<std::uint32_t> rowStarts_;        // row count + 1 byte offsets, non-decreasing
-    std::vector<std::uint16_t> cellLengths_;      // kSongColumnCount per row
+    std::vector<std::uint32_t> rowStarts_;    // row count + 1 byte offsets, non-decreasing
+    std::vector<std::uint16_t> cellLengths_;  // kSongColumnCount per row
+    // Where the last cell ends: bytes after it (of a cell emptied since) belong to no cell.
+    std::size_t cellsEnd_ = 0;
     std::vector<std::uint64_t> titleSignatures_;  // InitialsSignature of each row's title
     std::vector<std::uint64_t> singerSignatures_;
-    // The rows with letter forms (see LetterForms.h) in any cell, ascending, and their cells
+    // The rows with letter forms (see LetterForms.h) in any cell, ascending, and those cells
     // folded, which the scan of the table's bytes cannot match as ASCII: kSongColumnCount + 1
-    // offsets into foldedCells_ per row.
+    // offsets into foldedCells_ per row, an empty range for a cell without letter forms.
     std::vector<int> foldedRows_;
     std::vector<std::uint32_t> foldedStarts_;
     std::string foldedCells_;

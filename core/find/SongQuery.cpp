@@ -36,9 +36,9 @@ SearchTerm MakeTerm(std::string_view text) {
         const std::size_t length = GbkCharLength(text, at);
         const auto byte = static_cast<unsigned char>(text[at]);
         // The ASCII character this one counts as: itself, or a full-width or accented form's.
-        const char ascii =
-            length == 1 ? static_cast<char>(byte)
-                        : GbkLetterForm(byte, static_cast<unsigned char>(text[at + 1]));
+        const char ascii = length == 1
+                               ? static_cast<char>(byte)
+                               : GbkLetterForm(byte, static_cast<unsigned char>(text[at + 1]));
         const bool letter = IsAsciiLetter(static_cast<unsigned char>(ascii));
         const bool digit = IsDigit(ascii);
         letters = letters && letter;

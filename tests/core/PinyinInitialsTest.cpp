@@ -100,24 +100,12 @@ TEST(PinyinInitials, ModernReadingsDecideAndClassicalOnesDoNot) {
         const char* classicalOnly;
     };
     const Case cases[] = {
-        {"大家", "dj", "tj dg"},
-        {"桩家惊", "zjj", "zjl zgj"},
-        {"張學友", "zxy", "zjy zhy"},
-        {"张学友", "zxy", "zjy"},
-        {"知足", "zz", "zj"},
-        {"是你", "sn", "tn"},
-        {"有你", "yn", "wn"},
-        {"可爱", "ka", "ga"},
-        {"能不能", "nbn", "tbn xbn"},
-        {"从前", "cq", "cj"},
-        {"最爱", "za", "ca"},
-        {"还是", "hs", "fs"},
-        {"可以", "ky", "ks"},
-        {"而已", "ey", "ny"},
-        {"王菲", "wf", "yf"},
-        {"五月天", "wyt", "wrt"},
-        {"青花瓷", "qhc", "jhc"},
-        {"俊", "j", "d s"},
+        {"大家", "dj", "tj dg"},  {"桩家惊", "zjj", "zjl zgj"}, {"張學友", "zxy", "zjy zhy"},
+        {"张学友", "zxy", "zjy"}, {"知足", "zz", "zj"},         {"是你", "sn", "tn"},
+        {"有你", "yn", "wn"},     {"可爱", "ka", "ga"},         {"能不能", "nbn", "tbn xbn"},
+        {"从前", "cq", "cj"},     {"最爱", "za", "ca"},         {"还是", "hs", "fs"},
+        {"可以", "ky", "ks"},     {"而已", "ey", "ny"},         {"王菲", "wf", "yf"},
+        {"五月天", "wyt", "wrt"}, {"青花瓷", "qhc", "jhc"},     {"俊", "j", "d s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,7 +123,7 @@ TEST(PinyinInitials, ModernPolyphonesKeepEveryInitial) {
         const char* initials;
     };
     const Case cases[] = {
-        {"长", "cz"}, {"長", "cz"}, {"重", "cz"}, {"行", "hx"}, {"曾", "cz"}, {"乐", "ly"},
+        {"长", "cz"}, {"長", "cz"}, {"重", "cz"}, {"行", "hx"},  {"曾", "cz"}, {"乐", "ly"},
         {"樂", "ly"}, {"还", "h"},  {"還", "h"},  {"单", "cds"}, {"朝", "cz"}, {"解", "jx"},
         {"区", "oq"}, {"仇", "cq"}, {"会", "hk"}, {"传", "cz"},
     };
@@ -166,17 +154,18 @@ TEST(PinyinInitials, ExtensionAAndCompatibilityIdeographsHaveTheirReadings) {
         const char* initials;
     };
     const Case cases[] = {
-        {"\xFE\x40", "w"},  // 兀, U+FA0C, as U+5140 wù
-        {"\xFE\x47", "l"},  // 礼, U+FA18, as U+793C lǐ
+        {"\xFE\x40", "w"},   // 兀, U+FA0C, as U+5140 wù
+        {"\xFE\x47", "l"},   // 礼, U+FA18, as U+793C lǐ
         {"\xFE\x44", "qy"},  // 﨑, which has no reading of its own: those of 崎 and its variants
-        {"\xFE\x55", "z"},  // 㑳 zhòu
-        {"\xFE\x56", "z"},  // 㑇 zhòu
-        {"\xFE\x9F", "y"},  // 䶮 yǎn
+        {"\xFE\x55", "z"},   // 㑳 zhòu
+        {"\xFE\x56", "z"},   // 㑇 zhòu
+        {"\xFE\x9F", "y"},   // 䶮 yǎn
     };
     for (const Case& c : cases) {
         const std::string_view gbk = c.gbk;
-        EXPECT_EQ(GbkInitials(static_cast<unsigned char>(gbk[0]), static_cast<unsigned char>(gbk[1])),
-                  kHanziBit | Letters(c.initials))
+        EXPECT_EQ(
+            GbkInitials(static_cast<unsigned char>(gbk[0]), static_cast<unsigned char>(gbk[1])),
+            kHanziBit | Letters(c.initials))
             << c.initials;
     }
     int read = 0;
@@ -378,8 +367,8 @@ TEST(PinyinInitials, TheSignatureNeverRulesOutAMatch) {
     }
     for (const char* title :
          {"Let It Go", "One Night in 北京", "恋曲1990", "2002年的第一场雪", "Ｌｅｔ Ｉｔ Ｇｏ",
-          "Don't Stop Me Now", "Café du Monde", "Top 10 Hits 2020", "MV版 Love Story",
-          "Ｋ歌之王", "二〇一二", "rock 'n' roll", "Don’t Cry", "Für Elise 1810"}) {
+          "Don't Stop Me Now", "Café du Monde", "Top 10 Hits 2020", "MV版 Love Story", "Ｋ歌之王",
+          "二〇一二", "rock 'n' roll", "Don’t Cry", "Für Elise 1810"}) {
         for (int copy = 0; copy < 40; ++copy) texts.push_back(Gbk(title));
     }
     std::mt19937_64 random(29);

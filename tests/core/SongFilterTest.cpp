@@ -143,8 +143,8 @@ TEST(SongFilter, AgreesWithRowByRowMatchingWhereSecondBytesAreLetters) {
 // letter: the scan of the bytes, the folded rows and the signatures must agree with the
 // row-by-row match.
 TEST(SongFilter, AgreesWithRowByRowMatchingWithLetterFormsDigitsAndWords) {
-    const char* pieces[] = {"Ａ", "ｂ", "Ｌ", "é", "ü", "１", "9", "0", "Let", "It",  "go",
-                            " ",  "'",  "’",  "恋", "曲", "長", "行", "〇", "時", "發", "love"};
+    const char* pieces[] = {"Ａ", "ｂ", "Ｌ", "é",  "ü",  "１", "9",  "0",  "Let", "It", "go",
+                            " ",  "'",  "’",  "恋", "曲", "長", "行", "〇", "時",  "發", "love"};
     constexpr std::size_t kPieces = sizeof(pieces) / sizeof(pieces[0]);
     std::mt19937_64 random(13);
     SongTable table;
@@ -165,14 +165,14 @@ TEST(SongFilter, AgreesWithRowByRowMatchingWithLetterFormsDigitsAndWords) {
 TEST(SongFilter, FindsByModernInitialsLetterFormsDigitsAndWords) {
     SongTable table;
     for (const auto& [title, singer] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"恋曲1990", "罗大佑"},          // 0
-             {"2002年的第一场雪", "刀郎"},    // 1
-             {"Let It Go", "Idina Menzel"},   // 2
-             {"One Night in 北京", "信乐团"}, // 3
-             {"Ｋ歌之王", "陈奕迅"},          // 4
-             {"Café", "ＳＴＩＮＧ"},          // 5
-             {"大家好", "桩家惊"},            // 6
-             {"二〇一二", "周杰伦"},          // 7
+             {"恋曲1990", "罗大佑"},           // 0
+             {"2002年的第一场雪", "刀郎"},     // 1
+             {"Let It Go", "Idina Menzel"},    // 2
+             {"One Night in 北京", "信乐团"},  // 3
+             {"Ｋ歌之王", "陈奕迅"},           // 4
+             {"Café", "ＳＴＩＮＧ"},           // 5
+             {"大家好", "桩家惊"},             // 6
+             {"二〇一二", "周杰伦"},           // 7
          })
         table.AppendRecord({"1", Gbk(title), Gbk(singer), "", ""}, "\r\n");
     SongFilter filter;
@@ -203,6 +203,22 @@ TEST(SongFilter, FindsByModernInitialsLetterFormsDigitsAndWords) {
     EXPECT_EQ(shown("l lq1990"), (Rows{0}));
     EXPECT_EQ(shown("1 cafe"), (Rows{5}));
     EXPECT_EQ(shown("1 ｓｔｉｎｇ"), (Rows{5}));
+}
+
+// Emptying the last cell leaves its bytes at the end of the table's, where the scan still
+// looks: they belong to no cell.
+TEST(SongFilter, TheBytesOfAnEmptiedCellAreNotMatched) {
+    SongTable table;
+    table.AppendRecord({"1", Gbk("青花瓷"), Gbk("周杰伦"), "", "x"}, "\r\n");
+    table.AppendRecord({"2", Gbk("吻别"), Gbk("张学友"), "", "a"}, "\r\n");
+    table.SetCellText(1, kLanguageColumn, "");
+    SongFilter filter;
+    for (const char* text : {"a", "A", "x"}) {
+        const SongQuery query(text, SearchScope::kAllColumns);
+        EXPECT_EQ(filter.ShownRows(table, query), MatchingRows(table, query)) << text;
+    }
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("x", SearchScope::kAllColumns)),
+              (std::vector<int>{0}));
 }
 
 TEST(SongFilter, ScanMatchesStartOnlyAtCharacterBoundaries) {

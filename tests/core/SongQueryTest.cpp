@@ -216,14 +216,14 @@ TEST_F(SongQueryRows, LetterTermsMatchTitleAndSingerInitialsFromTheStart) {
 }
 
 TEST_F(SongQueryRows, ModernReadingsLetterFormsDigitsAndWords) {
-    Add("30000003", "恋曲1990", "罗大佑", "怀旧", "国语");             // 4
-    Add("30000004", "2002年的第一场雪", "刀郎", "流行", "国语");      // 5
-    Add("30000005", "Let It Go", "Idina Menzel", "欧美", "英语");     // 6
-    Add("30000006", "One Night in 北京", "信乐团", "摇滚", "国语");   // 7
-    Add("30000007", "ＡＢＣ", "Ｊａｙ", "儿歌", "英语");               // 8
-    Add("30000008", "Café", "Ｓｔｉｎｇ", "欧美", "英语");             // 9
-    Add("30000009", "大家好", "桩家惊", "流行", "国语");               // 10
-    Add("30000010", "二〇一二", "长城乐队", "流行", "国语");           // 11
+    Add("30000003", "恋曲1990", "罗大佑", "怀旧", "国语");           // 4
+    Add("30000004", "2002年的第一场雪", "刀郎", "流行", "国语");     // 5
+    Add("30000005", "Let It Go", "Idina Menzel", "欧美", "英语");    // 6
+    Add("30000006", "One Night in 北京", "信乐团", "摇滚", "国语");  // 7
+    Add("30000007", "ＡＢＣ", "Ｊａｙ", "儿歌", "英语");             // 8
+    Add("30000008", "Café", "Ｓｔｉｎｇ", "欧美", "英语");           // 9
+    Add("30000009", "大家好", "桩家惊", "流行", "国语");             // 10
+    Add("30000010", "二〇一二", "长城乐队", "流行", "国语");         // 11
     using Rows = std::vector<int>;
     const SearchScope all = SearchScope::kAllColumns;
     EXPECT_EQ(Matching("lq1990", all), (Rows{4}));
