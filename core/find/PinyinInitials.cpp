@@ -9,10 +9,13 @@ namespace qordale {
 
 namespace {
 
+// The signature holds the initials of the first character exactly, then the letter groups
+// of each of the next three.
 constexpr std::size_t kSignatureChars = 4;
-constexpr int kFirstBits = 26;                        // the first character's initials, exactly
-constexpr int kGroupBits = 12;                        // the letter groups of each of the next three
-constexpr std::string_view kRightQuote = "\xA1\xAF";  // ’, an apostrophe as Chinese input types it
+constexpr int kFirstBits = 26;
+constexpr int kGroupBits = 12;
+// ’, an apostrophe as Chinese input types it.
+constexpr std::string_view kRightQuote = "\xA1\xAF";
 
 enum class Kind : std::uint8_t { kOther, kApostrophe, kHanzi, kLetter, kDigit };
 

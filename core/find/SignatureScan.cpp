@@ -10,17 +10,19 @@
 
 namespace qordale {
 
+SignatureScan::Lanes SignatureScan::WidestLanes() {
+    return CpuHasAvx2() ? Lanes::kAvx2 : CpuHasSse2() ? Lanes::kSse2 : Lanes::kNone;
+}
+
 SignatureScan::SignatureScan(const std::uint64_t* titles, const std::uint64_t* singers,
                              std::size_t rows, std::uint64_t titleWanted,
-                             std::uint64_t singerWanted)
+                             std::uint64_t singerWanted, Lanes lanes)
     : titles_(titles),
       singers_(singers),
       rows_(rows),
       titleWanted_(titleWanted),
       singerWanted_(singerWanted),
-      lanes_(CpuHasAvx2()   ? Lanes::kAvx2
-             : CpuHasSse2() ? Lanes::kSse2
-                            : Lanes::kNone) {}
+      lanes_(lanes) {}
 
 std::uint64_t SignatureScan::Block(std::size_t base) const {
     if (base + kBlock <= rows_) {

@@ -12,9 +12,13 @@ namespace qordale {
 class SignatureScan {
   public:
     static constexpr std::size_t kBlock = 64;
+    // How many rows at once: one, or as SSE2 and AVX2 can.
+    enum class Lanes { kNone, kSse2, kAvx2 };
+    static Lanes WidestLanes();  // of this CPU
 
     SignatureScan(const std::uint64_t* titles, const std::uint64_t* singers, std::size_t rows,
-                  std::uint64_t titleWanted, std::uint64_t singerWanted);
+                  std::uint64_t titleWanted, std::uint64_t singerWanted,
+                  Lanes lanes = WidestLanes());
 
     // Bit i set when row `base` + i passes; none past the last row.
     std::uint64_t Block(std::size_t base) const;
@@ -28,7 +32,7 @@ class SignatureScan {
     const std::uint64_t* singers_;
     std::size_t rows_;
     std::uint64_t titleWanted_, singerWanted_;
-    enum class Lanes { kNone, kSse2, kAvx2 } lanes_;  // the widest the CPU has
+    Lanes lanes_;
 };
 
 }  // namespace qordale

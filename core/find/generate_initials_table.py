@@ -82,7 +82,7 @@ class Readings:
                                     ("kSimplifiedVariant", "kSemanticVariant"))
         numeric = read_unihan(folder, "Unihan_NumericValues.txt", ("kPrimaryNumeric",))
         self.by_number = {int(v["kPrimaryNumeric"]): code for code, v in numeric.items()}
-        self.sources = {"modern": 0, "classical": 0, "semantic variants": 0}
+        self.classical_only = 0  # characters read from kHanyuPinyin alone
 
     def _field_readings(self, code, fields):
         entry = self.fields.get(code, {})
@@ -102,17 +102,14 @@ class Readings:
         unified ideograph it normalises to)."""
         found = set().union(*(self.modern(c) for c in codes))
         if found:
-            self.sources["modern"] += 1
             return found
         found = set().union(*(self._field_readings(c, (CLASSICAL_FIELD,)) for c in codes))
         if found:
-            self.sources["classical"] += 1
+            self.classical_only += 1
             return found
         for code in codes:
             for variant in self._variants(code, "kSemanticVariant"):
                 found |= self.modern(variant)
-        if found:
-            self.sources["semantic variants"] += 1
         return found
 
     def of_number(self, value):
@@ -211,9 +208,9 @@ def check(grid, forms, readings):
     with_initials = sum(1 for row in grid for value in row if value & ~HANZI_BIT)
     if with_initials < 20000:
         raise SystemExit(f"only {with_initials} GBK characters have readings: wrong input?")
-    if readings.sources["classical"] > 100:
-        raise SystemExit(f"{readings.sources['classical']} characters read from kHanyuPinyin "
-                         "alone: are the modern fields missing?")
+    if readings.classical_only > 100:
+        raise SystemExit(f"{readings.classical_only} characters read from kHanyuPinyin alone: "
+                         "are the modern fields missing?")
     expected = set("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
     if not expected <= {form for row in forms for form in row if form}:
         raise SystemExit("GBK's full-width letters and digits were not all found")
