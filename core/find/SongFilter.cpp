@@ -40,6 +40,15 @@ bool IsCharBoundary(std::string_view text, std::size_t at) {
     return i == at;
 }
 
+// Whether a character begins at `at`, in bytes where one begins after every byte below
+// 0x81, as it does where each cell ends with CR LF: the bytes that can lead a pair (all of
+// 0x81-0xFE, which can also follow a lead) pair up from the first after such a byte.
+bool BeginsCharacter(std::string_view bytes, std::size_t at) {
+    std::size_t leads = 0;
+    while (leads < at && IsGbkLeadByte(static_cast<unsigned char>(bytes[at - 1 - leads]))) ++leads;
+    return leads % 2 == 0;
+}
+
 }  // namespace
 
 void SongFilter::Prepare(const SongTable& table) {
@@ -52,6 +61,7 @@ void SongFilter::Prepare(const SongTable& table) {
     titleSignatures_.resize(static_cast<std::size_t>(rows));
     singerSignatures_.resize(static_cast<std::size_t>(rows));
     scannable_ = true;
+    bool lineBreaksEndCells = true;
     std::size_t end = 0;
     for (int row = 0; row < rows; ++row) {
         const auto r = static_cast<std::size_t>(row);
@@ -64,6 +74,7 @@ void SongFilter::Prepare(const SongTable& table) {
                 continue;
             scannable_ = scannable_ && cell.data() == bytes.data() + end &&
                          cell.size() <= std::numeric_limits<std::uint16_t>::max();
+            lineBreaksEndCells = lineBreaksEndCells && CellContent(cell).size() + 2 == cell.size();
             end = static_cast<std::size_t>(cell.data() - bytes.data()) + cell.size();
         }
         titleSignatures_[r] = InitialsSignature(CellContent(table.GetCellText(row, kTitleColumn)));
@@ -72,21 +83,22 @@ void SongFilter::Prepare(const SongTable& table) {
     }
     rowStarts_[static_cast<std::size_t>(rows)] = static_cast<std::uint32_t>(bytes.size());
     cellsEnd_ = end;
-    FoldRows(table);
+    FoldRows(table, lineBreaksEndCells);
     revision_ = table.Revision();
     prepared_ = true;
 }
 
 // Only rows with a byte that can lead a letter form may hold one: those bytes are found in
-// one pass over the table's bytes, a lead at a time.
-void SongFilter::FoldRows(const SongTable& table) {
+// one pass over the table's bytes, a lead at a time. Most are second bytes of hanzi, which
+// the bytes before tell where CR LF ends every cell; otherwise the cell is walked.
+void SongFilter::FoldRows(const SongTable& table, bool lineBreaksEndCells) {
     foldedRows_.clear();
     foldedStarts_.clear();
     foldedCells_.clear();
     if (!scannable_)
         return;  // the row-by-row match folds each cell itself
     const std::string_view bytes = table.CellBytes();
-    std::vector<std::uint8_t> candidate(rowStarts_.size() - 1, 0);
+    std::vector<std::uint8_t> holds(rowStarts_.size() - 1, 0);
     std::size_t found[256];
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         if (!IsLetterFormLead(static_cast<unsigned char>(lead)))
@@ -96,26 +108,24 @@ void SongFilter::FoldRows(const SongTable& table) {
             const std::size_t count = FindBytes(bytes, from, static_cast<char>(lead), found);
             for (std::size_t i = 0; i < count; ++i) {
                 const std::size_t at = found[i];
-                if (at + 1 < bytes.size() &&
-                    IsGbkTrailByte(static_cast<unsigned char>(bytes[at + 1])) &&
-                    GbkLetterForm(static_cast<unsigned char>(lead),
-                                  static_cast<unsigned char>(bytes[at + 1])) != '\0') {
-                    row = RowAt(at, row);
-                    candidate[static_cast<std::size_t>(row)] = 1;
-                }
+                const auto trail =
+                    static_cast<unsigned char>(at + 1 < bytes.size() ? bytes[at + 1] : 0);
+                if (!IsGbkTrailByte(trail) ||
+                    GbkLetterForm(static_cast<unsigned char>(lead), trail) == '\0')
+                    continue;
+                if (lineBreaksEndCells && !BeginsCharacter(bytes, at))
+                    continue;
+                row = RowAt(at, row);
+                if (lineBreaksEndCells || IsLetterFormAt(row, bytes, at))
+                    holds[static_cast<std::size_t>(row)] = 1;
             }
         }
     }
+    // A cell without letter forms stays empty here: the scan of the bytes covers it.
     std::string folded;
-    for (int row = 0; row < static_cast<int>(candidate.size()); ++row) {
-        if (candidate[static_cast<std::size_t>(row)] == 0)
+    for (int row = 0; row < static_cast<int>(holds.size()); ++row) {
+        if (holds[static_cast<std::size_t>(row)] == 0)
             continue;
-        bool any = false;
-        for (int column = 0; column < kSongColumnCount && !any; ++column)
-            any = HasLetterForms(CellContent(Cell(bytes, row, column)));
-        if (!any)
-            continue;
-        // A cell without letter forms stays empty here: the scan of the bytes covers it.
         foldedRows_.push_back(row);
         for (int column = 0; column < kSongColumnCount; ++column) {
             foldedStarts_.push_back(static_cast<std::uint32_t>(foldedCells_.size()));
@@ -124,6 +134,20 @@ void SongFilter::FoldRows(const SongTable& table) {
         }
         foldedStarts_.push_back(static_cast<std::uint32_t>(foldedCells_.size()));
     }
+}
+
+// Whether a letter form's two bytes at `at` stand as a character in one of the row's cells.
+bool SongFilter::IsLetterFormAt(int row, std::string_view bytes, std::size_t at) const {
+    std::size_t start = rowStarts_[static_cast<std::size_t>(row)];
+    const std::uint16_t* lengths = &cellLengths_[static_cast<std::size_t>(row) * kSongColumnCount];
+    for (int column = 0; column < kSongColumnCount; start += lengths[column++]) {
+        if (at >= start + lengths[column])
+            continue;
+        const std::string_view text = CellContent(bytes.substr(start, lengths[column]));
+        const std::size_t in = at - start;
+        return in + 1 < text.size() && IsCharBoundary(text, in);
+    }
+    return false;
 }
 
 std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& query,

@@ -38,7 +38,8 @@ class SongFilter {
                   const std::vector<int>* among);
     void ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
                         const std::vector<int>* among);
-    void FoldRows(const SongTable& table);
+    void FoldRows(const SongTable& table, bool lineBreaksEndCells);
+    bool IsLetterFormAt(int row, std::string_view bytes, std::size_t at) const;
     void MatchInitials(const SongTable& table, const SongQuery& query, const SearchTerm& term,
                        const std::vector<int>* among);
     std::size_t TextMatchesAt(const SongTable& table, const SongQuery& query, int row,

@@ -221,6 +221,22 @@ TEST(SongFilter, TheBytesOfAnEmptiedCellAreNotMatched) {
               (std::vector<int>{0}));
 }
 
+// Where cells do not end with CR LF, a lead byte ending one cell stands alone: it does not
+// take the first byte of the next cell's Ａ as its second.
+TEST(SongFilter, LetterFormsAreFoundInCellsWithoutLineBreaks) {
+    SongTable table;
+    table.AppendRecord({"1", "\x81", Gbk("ＡＢＣ"), "", ""}, "");
+    table.AppendRecord({"2", Gbk("周"), Gbk("ＡＢＣ"), "", ""}, "");
+    table.AppendRecord({"3", "\x81\xA3\xC1", "", "", ""}, "");  // 0x81 0xA3, then 0xC1
+    SongFilter filter;
+    for (const char* text : {"abc", "a", "bc", "1a"}) {
+        const SongQuery query(text, SearchScope::kAllColumns);
+        EXPECT_EQ(filter.ShownRows(table, query), MatchingRows(table, query)) << text;
+    }
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("bc", SearchScope::kAllColumns)),
+              (std::vector<int>{0, 1}));
+}
+
 TEST(SongFilter, ScanMatchesStartOnlyAtCharacterBoundaries) {
     SongTable table;
     for (const char* title : {"發over", "長over", "時光", "Lover"})
