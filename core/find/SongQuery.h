@@ -41,8 +41,8 @@ bool ContainsTerm(std::string_view text, const SearchTerm& term);
 // The same in a text whose letter forms are folded already (FoldLetterForms), or which has
 // none.
 bool FoldedTextContainsTerm(std::string_view folded, const SearchTerm& term);
-// Whether the term occurs at `at`, which must be a character boundary of `text`, byte for
-// byte: in a text with letter forms, only at a place a folded copy has too.
+// Whether the term occurs at `at`, which must be a character boundary of `text`, as the
+// bytes stand there: letter forms are not folded.
 bool TermMatchesAt(std::string_view text, std::size_t at, const SearchTerm& term);
 
 // The find text parsed once: a song matches when every term matches one of the scope's
