@@ -1,11 +1,13 @@
 // Finding and sorting songs in a generated million-row table: the filter over all columns
 // against a memchr scan of the same cell bytes, measured in one run, and the column sorts.
+// One "Love" in ten is written in full-width letters, which a find counts as ASCII ones.
 // qordale_find_bench [line count]. Build with the bench preset.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +23,9 @@ using qordale::Stopwatch;
 using qordale::Verdict;
 
 constexpr int kRuns = 25;  // the best run counts: the machine may be busy with other work
-constexpr double kFilterTarget = 2.0;  // times the memchr scan
+// Times the memchr scan: a term of letters (and digits) is matched against the initials too.
+constexpr double kTextTarget = 2.0;
+constexpr double kInitialsTarget = 3.0;
 
 struct Search {
     const char* label;
@@ -29,6 +33,26 @@ struct Search {
     double bestMs = 1e300;
     std::size_t shown = 0;
 };
+
+// Every tenth "Love" of the file in full-width letters.
+void WriteSomeLoveFullWidth(std::string& text) {
+    constexpr std::string_view kLove = "Love";
+    constexpr std::string_view kFullWidthLove = "\xa3\xcc\xa3\xef\xa3\xf6\xa3\xe5";
+    std::string out;
+    out.reserve(text.size() + text.size() / 100);
+    std::size_t copied = 0;
+    int seen = 0;
+    for (std::size_t at = text.find(kLove); at != std::string::npos;
+         at = text.find(kLove, at + 1)) {
+        if (++seen % 10 != 0)
+            continue;
+        out.append(text, copied, at - copied);
+        out += kFullWidthLove;
+        copied = at + kLove.size();
+    }
+    out.append(text, copied);
+    text.swap(out);
+}
 
 // The least a search of the cells can do: read every byte once, looking for one that is not
 // there.
@@ -72,9 +96,11 @@ void BenchFilter(const qordale::SongTable& table, std::vector<Search>& searches)
                 prepareMs);
     for (const Search& search : searches) {
         const double ratio = search.bestMs / scanMs;
-        std::printf("filter %-22s %8.2f ms, %.2f x the scan (target %.1f: %s), %zu shown\n",
-                    search.label, search.bestMs, ratio, kFilterTarget,
-                    Verdict(ratio <= kFilterTarget), search.shown);
+        const qordale::SongQuery query(search.text, qordale::SearchScope::kAllColumns);
+        const double target = query.Terms().at(0).initials ? kInitialsTarget : kTextTarget;
+        std::printf("filter %-24s %8.2f ms, %.2f x the scan (target %.1f: %s), %zu shown\n",
+                    search.label, search.bestMs, ratio, target, Verdict(ratio <= target),
+                    search.shown);
     }
 }
 
@@ -94,7 +120,8 @@ void BenchSort(const qordale::SongTable& table, const char* label, qordale::Sort
 
 int main(int argc, char** argv) {
     const int lineCount = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const qordale::GeneratedSongFile file = qordale::GenerateSongFile(lineCount, 20260101);
+    qordale::GeneratedSongFile file = qordale::GenerateSongFile(lineCount, 20260101);
+    WriteSomeLoveFullWidth(file.text);
     qordale::SongTable table;
     qordale::ParseSongText(file.text, table);
 
@@ -104,6 +131,10 @@ int main(int argc, char** argv) {
         {"\"love\":", "love"},
         {"\"zjl\" (initials):", "zjl"},
         {"\"a\" (one letter):", "a"},
+        {"\"lnb\" (word initials):", "lnb"},
+        {"\"lq1990\" (and digits):", "lq1990"},
+        {"\"2002nddycx\":", "2002nddycx"},
+        {"\"love\", full-width:", "\xa3\xec\xa3\xef\xa3\xf6\xa3\xe5"},
         {"\"2026\" (digits):", "2026"},
         {"\"1\" (one digit):", "1"},
         {"\"zhou guoyu\" (2 terms):", "\xd6\xdc \xb9\xfa\xd3\xef"},

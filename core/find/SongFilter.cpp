@@ -5,9 +5,12 @@
 #include <limits>
 #include <numeric>
 
+#include "ByteScan.h"
 #include "BytePairScan.h"
 #include "GbkCharacters.h"
+#include "LetterForms.h"
 #include "PinyinInitials.h"
+#include "SignatureScan.h"
 
 namespace qordale {
 
@@ -37,6 +40,15 @@ bool IsCharBoundary(std::string_view text, std::size_t at) {
     return i == at;
 }
 
+// Whether a character begins at `at`, in bytes where one begins after every byte below
+// 0x81, as it does where each cell ends with CR LF: the bytes that can lead a pair (all of
+// 0x81-0xFE, which can also follow a lead) pair up from the first after such a byte.
+bool BeginsCharacter(std::string_view bytes, std::size_t at) {
+    std::size_t leads = 0;
+    while (leads < at && IsGbkLeadByte(static_cast<unsigned char>(bytes[at - 1 - leads]))) ++leads;
+    return leads % 2 == 0;
+}
+
 }  // namespace
 
 void SongFilter::Prepare(const SongTable& table) {
@@ -49,6 +61,7 @@ void SongFilter::Prepare(const SongTable& table) {
     titleSignatures_.resize(static_cast<std::size_t>(rows));
     singerSignatures_.resize(static_cast<std::size_t>(rows));
     scannable_ = true;
+    bool lineBreaksEndCells = true;
     std::size_t end = 0;
     for (int row = 0; row < rows; ++row) {
         const auto r = static_cast<std::size_t>(row);
@@ -61,6 +74,7 @@ void SongFilter::Prepare(const SongTable& table) {
                 continue;
             scannable_ = scannable_ && cell.data() == bytes.data() + end &&
                          cell.size() <= std::numeric_limits<std::uint16_t>::max();
+            lineBreaksEndCells = lineBreaksEndCells && CellContent(cell).size() + 2 == cell.size();
             end = static_cast<std::size_t>(cell.data() - bytes.data()) + cell.size();
         }
         titleSignatures_[r] = InitialsSignature(CellContent(table.GetCellText(row, kTitleColumn)));
@@ -68,8 +82,72 @@ void SongFilter::Prepare(const SongTable& table) {
             InitialsSignature(CellContent(table.GetCellText(row, kSingerColumn)));
     }
     rowStarts_[static_cast<std::size_t>(rows)] = static_cast<std::uint32_t>(bytes.size());
+    cellsEnd_ = end;
+    FoldRows(table, lineBreaksEndCells);
     revision_ = table.Revision();
     prepared_ = true;
+}
+
+// Only rows with a byte that can lead a letter form may hold one: those bytes are found in
+// one pass over the table's bytes, a lead at a time. Most are second bytes of hanzi, which
+// the bytes before tell where CR LF ends every cell; otherwise the cell is walked.
+void SongFilter::FoldRows(const SongTable& table, bool lineBreaksEndCells) {
+    foldedRows_.clear();
+    foldedStarts_.clear();
+    foldedCells_.clear();
+    if (!scannable_)
+        return;  // the row-by-row match folds each cell itself
+    const std::string_view bytes = table.CellBytes();
+    std::vector<std::uint8_t> holds(rowStarts_.size() - 1, 0);
+    std::size_t found[256];
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        if (!IsLetterFormLead(static_cast<unsigned char>(lead)))
+            continue;
+        int row = 0;
+        for (std::size_t from = 0; from < bytes.size();) {
+            const std::size_t count = FindBytes(bytes, from, static_cast<char>(lead), found);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t at = found[i];
+                const auto trail =
+                    static_cast<unsigned char>(at + 1 < bytes.size() ? bytes[at + 1] : 0);
+                if (!IsGbkTrailByte(trail) ||
+                    GbkLetterForm(static_cast<unsigned char>(lead), trail) == '\0')
+                    continue;
+                if (lineBreaksEndCells && !BeginsCharacter(bytes, at))
+                    continue;
+                row = RowAt(at, row);
+                if (lineBreaksEndCells || IsLetterFormAt(row, bytes, at))
+                    holds[static_cast<std::size_t>(row)] = 1;
+            }
+        }
+    }
+    // A cell without letter forms stays empty here: the scan of the bytes covers it.
+    std::string folded;
+    for (int row = 0; row < static_cast<int>(holds.size()); ++row) {
+        if (holds[static_cast<std::size_t>(row)] == 0)
+            continue;
+        foldedRows_.push_back(row);
+        for (int column = 0; column < kSongColumnCount; ++column) {
+            foldedStarts_.push_back(static_cast<std::uint32_t>(foldedCells_.size()));
+            if (FoldLetterForms(CellContent(Cell(bytes, row, column)), folded))
+                foldedCells_ += folded;
+        }
+        foldedStarts_.push_back(static_cast<std::uint32_t>(foldedCells_.size()));
+    }
+}
+
+// Whether a letter form's two bytes at `at` stand as a character in one of the row's cells.
+bool SongFilter::IsLetterFormAt(int row, std::string_view bytes, std::size_t at) const {
+    std::size_t start = rowStarts_[static_cast<std::size_t>(row)];
+    const std::uint16_t* lengths = &cellLengths_[static_cast<std::size_t>(row) * kSongColumnCount];
+    for (int column = 0; column < kSongColumnCount; start += lengths[column++]) {
+        if (at >= start + lengths[column])
+            continue;
+        const std::string_view text = CellContent(bytes.substr(start, lengths[column]));
+        const std::size_t in = at - start;
+        return in + 1 < text.size() && IsCharBoundary(text, in);
+    }
+    return false;
 }
 
 std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& query,
@@ -119,7 +197,8 @@ void SongFilter::MatchTerm(const SongTable& table, const SongQuery& query, const
     initialsHits_.clear();
     if (scannable_ && (all || rows.size() >= rowCount / kRowByRowShare)) {
         ScanText(table, query, term, among);
-        if (term.lettersOnly)
+        ScanFoldedRows(query, term, among);
+        if (term.initials)
             MatchInitials(table, query, term, among);
         rows.resize(textHits_.size() + initialsHits_.size());
         std::merge(textHits_.begin(), textHits_.end(), initialsHits_.begin(), initialsHits_.end(),
@@ -149,6 +228,12 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
     };
     if (among != nullptr && among->empty())
         return;
+    // A term of one ASCII byte other than CR and LF, looked for in every column, matches
+    // wherever it starts a character among the cells' bytes: it can neither reach past a
+    // cell's end nor stand in the CR LF that ends it, so the row's cells need no look.
+    const auto only = static_cast<unsigned char>(term.bytes[0]);
+    const bool anywhere = term.bytes.size() == 1 && only < 0x80 && only != '\r' && only != '\n' &&
+                          query.Scope() == SearchScope::kAllColumns;
     int row = among != nullptr ? (*among)[0] : 0;
     for (std::size_t at = scan.Next(rowStarts_[static_cast<std::size_t>(row)]);
          at < bytes.size();) {
@@ -168,7 +253,9 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
             at = scan.Next(at + 1);
             continue;
         }
-        const std::size_t resume = TextMatchesAt(table, query, row, at, term);
+        const bool certain = anywhere && at < cellsEnd_ &&
+                             (at == 0 || !IsGbkLeadByte(static_cast<unsigned char>(bytes[at - 1])));
+        const std::size_t resume = certain ? kMatched : TextMatchesAt(table, query, row, at, term);
         if (resume != kMatched) {
             at = scan.Next(resume);
             continue;
@@ -185,6 +272,42 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
     }
 }
 
+// The rows whose cells with letter forms, folded, hold the term join textHits_, which the
+// scan of the bytes as they are may have found too.
+void SongFilter::ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
+                                const std::vector<int>* among) {
+    foldedHits_.clear();
+    std::size_t next = 0;  // the first row of `among` not passed yet
+    for (std::size_t i = 0; i < foldedRows_.size(); ++i) {
+        const int row = foldedRows_[i];
+        if (among != nullptr) {
+            while (next < among->size() && (*among)[next] < row) ++next;
+            if (next == among->size())
+                break;
+            if ((*among)[next] != row)
+                continue;
+        }
+        const std::uint32_t* starts = &foldedStarts_[i * (kSongColumnCount + 1)];
+        for (int column = 0; column < kSongColumnCount; ++column) {
+            if (starts[column] == starts[column + 1] || !ScopeIncludes(query.Scope(), column))
+                continue;
+            const std::string_view cell =
+                std::string_view(foldedCells_)
+                    .substr(starts[column], starts[column + 1] - starts[column]);
+            if (FoldedTextContainsTerm(cell, term)) {
+                foldedHits_.push_back(row);
+                break;
+            }
+        }
+    }
+    if (foldedHits_.empty())
+        return;
+    const auto middle = static_cast<std::ptrdiff_t>(textHits_.size());
+    textHits_.insert(textHits_.end(), foldedHits_.begin(), foldedHits_.end());
+    std::inplace_merge(textHits_.begin(), textHits_.begin() + middle, textHits_.end());
+    textHits_.erase(std::unique(textHits_.begin(), textHits_.end()), textHits_.end());
+}
+
 // Rows that the initials of title or singer match and the text did not, ascending, go to
 // initialsHits_.
 void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
@@ -193,13 +316,14 @@ void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
     const bool singer = query.MatchesInitialsOf(kSingerColumn);
     if (!title && !singer)
         return;
-    const std::uint32_t wanted = LettersSignature(term.bytes);
+    const std::uint64_t wanted = LettersSignature(term.bytes);
+    const bool decided = SignatureDecides(term.bytes);
     const std::string_view bytes = table.CellBytes();
     const auto matches = [&](std::size_t row, int column) {
         return MatchesInitials(CellContent(Cell(bytes, static_cast<int>(row), column)), term.bytes);
     };
-    const std::uint32_t* const titles = titleSignatures_.data();
-    const std::uint32_t* const singers = singerSignatures_.data();
+    const std::uint64_t* const titles = titleSignatures_.data();
+    const std::uint64_t* const singers = singerSignatures_.data();
     std::size_t textHit = 0;
     const auto consider = [&](std::size_t row) {
         const bool maybeTitle = title && SignatureAllows(titles[row], wanted);
@@ -210,7 +334,7 @@ void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
             ++textHit;
         if (textHit < textHits_.size() && static_cast<std::size_t>(textHits_[textHit]) == row)
             return;
-        if ((maybeTitle && matches(row, kTitleColumn)) ||
+        if (decided || (maybeTitle && matches(row, kTitleColumn)) ||
             (maybeSinger && matches(row, kSingerColumn)))
             initialsHits_.push_back(static_cast<int>(row));
     };
@@ -218,21 +342,14 @@ void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
         for (int row : *among) consider(static_cast<std::size_t>(row));
         return;
     }
-    // Nearly every row is ruled out by its signatures alone: test 32 rows without a branch,
-    // then look at the few that pass. A column out of the scope wants every bit, which a
-    // signature all but never has; `consider` asks the scope again.
-    const std::uint32_t titleWanted = title ? wanted : ~0u;
-    const std::uint32_t singerWanted = singer ? wanted : ~0u;
+    // Nearly every row is ruled out by its signatures alone: test 64 rows without a branch,
+    // then look at the few that pass. A column out of the scope wants every bit, which no
+    // signature has (its top bits are never set); `consider` asks the scope again.
     const auto rows = static_cast<std::size_t>(table.GetRowCount());
-    for (std::size_t base = 0; base < rows; base += 32) {
-        const std::size_t count = std::min<std::size_t>(32, rows - base);
-        std::uint32_t passing = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const bool pass = SignatureAllows(titles[base + i], titleWanted) ||
-                              SignatureAllows(singers[base + i], singerWanted);
-            passing |= static_cast<std::uint32_t>(pass) << i;
-        }
-        for (; passing != 0; passing &= passing - 1)
+    const SignatureScan scan(titles, singers, rows, title ? wanted : ~std::uint64_t{0},
+                             singer ? wanted : ~std::uint64_t{0});
+    for (std::size_t base = 0; base < rows; base += SignatureScan::kBlock) {
+        for (std::uint64_t passing = scan.Block(base); passing != 0; passing &= passing - 1)
             consider(base + static_cast<std::size_t>(std::countr_zero(passing)));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "SongQuery.h"
@@ -11,8 +12,9 @@ namespace qordale {
 
 // Filters a song table fast enough to follow typing over a million rows. A text term is
 // found by one scan over all the table's cell bytes, not cell by cell; what the scan needs
-// to know of the rows (where each begins, a sketch of the initials of its title and singer)
-// is worked out once per content of the table and kept until the table changes.
+// to know of the rows (where each begins, a sketch of the initials of its title and singer,
+// which rows hold full-width or accented letters) is worked out once per content of the
+// table and kept until the table changes.
 class SongFilter {
   public:
     // The rows of `order` (table rows in the list's order) whose songs match the query, in
@@ -34,6 +36,10 @@ class SongFilter {
                    std::vector<int>& rows);
     void ScanText(const SongTable& table, const SongQuery& query, const SearchTerm& term,
                   const std::vector<int>* among);
+    void ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
+                        const std::vector<int>* among);
+    void FoldRows(const SongTable& table, bool lineBreaksEndCells);
+    bool IsLetterFormAt(int row, std::string_view bytes, std::size_t at) const;
     void MatchInitials(const SongTable& table, const SongQuery& query, const SearchTerm& term,
                        const std::vector<int>* among);
     std::size_t TextMatchesAt(const SongTable& table, const SongQuery& query, int row,
@@ -47,13 +53,22 @@ class SongFilter {
     // after the other in row order, as a parse leaves them; then a row's start and its cells'
     // lengths say where each cell is, without a look into the table's cell records.
     bool scannable_ = false;
-    std::vector<std::uint32_t> rowStarts_;        // row count + 1 byte offsets, non-decreasing
-    std::vector<std::uint16_t> cellLengths_;      // kSongColumnCount per row
-    std::vector<std::uint32_t> titleSignatures_;  // InitialsSignature of each row's title
-    std::vector<std::uint32_t> singerSignatures_;
+    std::vector<std::uint32_t> rowStarts_;    // row count + 1 byte offsets, non-decreasing
+    std::vector<std::uint16_t> cellLengths_;  // kSongColumnCount per row
+    // Where the last cell ends: bytes after it (of a cell emptied since) belong to no cell.
+    std::size_t cellsEnd_ = 0;
+    std::vector<std::uint64_t> titleSignatures_;  // InitialsSignature of each row's title
+    std::vector<std::uint64_t> singerSignatures_;
+    // The rows with letter forms (see LetterForms.h) in any cell, ascending, and those cells
+    // folded, which the scan of the table's bytes cannot match as ASCII: kSongColumnCount + 1
+    // offsets into foldedCells_ per row, an empty range for a cell without letter forms.
+    std::vector<int> foldedRows_;
+    std::vector<std::uint32_t> foldedStarts_;
+    std::string foldedCells_;
 
     // Kept between calls for their memory: a million-row filter allocates nothing anew.
     std::vector<int> textHits_;
+    std::vector<int> foldedHits_;
     std::vector<int> initialsHits_;
     std::vector<int> rows_;
     std::vector<std::uint8_t> shown_;

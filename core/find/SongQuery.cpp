@@ -1,6 +1,7 @@
 #include "SongQuery.h"
 
 #include "GbkCharacters.h"
+#include "LetterForms.h"
 #include "PinyinInitials.h"
 
 namespace qordale {
@@ -22,26 +23,44 @@ bool IsTermSeparator(std::string_view text, std::size_t at, std::size_t length) 
            text.substr(at, length) == kIdeographicSpace;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 SearchTerm MakeTerm(std::string_view text) {
     SearchTerm term;
-    term.lettersOnly = true;
+    bool letters = true;
+    bool lettersAndDigits = true;
+    bool anyLetter = false;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = GbkCharLength(text, at);
         const auto byte = static_cast<unsigned char>(text[at]);
-        const bool letter = length == 1 && IsAsciiLetter(byte);
-        term.lettersOnly = term.lettersOnly && letter;
+        // The ASCII character this one counts as: itself, or a full-width or accented form's.
+        const char ascii = length == 1
+                               ? static_cast<char>(byte)
+                               : GbkLetterForm(byte, static_cast<unsigned char>(text[at + 1]));
+        const bool letter = IsAsciiLetter(static_cast<unsigned char>(ascii));
+        const bool digit = IsDigit(ascii);
+        letters = letters && letter;
+        lettersAndDigits = lettersAndDigits && (letter || digit);
+        anyLetter = anyLetter || letter;
         // A lead byte standing alone at the end would take the text's next byte into the
         // match, which must not end inside a character.
         term.endsWithLoneLead = length == 1 && IsGbkLeadByte(byte);
         if (letter) {
-            term.bytes += LowerAscii(byte);
+            term.bytes += LowerAscii(static_cast<unsigned char>(ascii));
             term.fold += '\x20';
+        } else if (digit) {
+            term.bytes += ascii;
+            term.fold += '\0';
         } else {
             term.bytes.append(text.substr(at, length));
             term.fold.append(length, '\0');
         }
         at += length;
     }
+    term.lettersOnly = letters;
+    term.initials = lettersAndDigits && anyLetter;
     return term;
 }
 
@@ -65,6 +84,14 @@ bool TermMatchesAt(std::string_view text, std::size_t at, const SearchTerm& term
 }
 
 bool ContainsTerm(std::string_view text, const SearchTerm& term) {
+    if (!HasLetterForms(text))
+        return FoldedTextContainsTerm(text, term);
+    std::string folded;
+    FoldLetterForms(text, folded);
+    return FoldedTextContainsTerm(folded, term);
+}
+
+bool FoldedTextContainsTerm(std::string_view text, const SearchTerm& term) {
     const char first = term.bytes[0];
     const char firstFold = term.fold[0];
     for (std::size_t at = 0; at < text.size(); at += GbkCharLength(text, at)) {
@@ -98,7 +125,7 @@ bool SongQuery::TermMatchesRow(const SongTable& table, int row, const SearchTerm
         const std::string_view text = CellContent(table.GetCellText(row, column));
         if (ContainsTerm(text, term))
             return true;
-        if (term.lettersOnly && MatchesInitialsOf(column) && MatchesInitials(text, term.bytes))
+        if (term.initials && MatchesInitialsOf(column) && MatchesInitials(text, term.bytes))
             return true;
     }
     return false;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GbkCharacters.h"
@@ -34,9 +37,13 @@ std::vector<int> MatchingRows(const SongTable& table, const SongQuery& query) {
 // or run over its end.
 class QueryMaker {
   public:
-    QueryMaker(const SongTable& table, std::uint64_t seed) : table_(table), random_(seed) {}
+    // With `letterForms`, also terms of letters and digits, and full-width ones.
+    QueryMaker(const SongTable& table, std::uint64_t seed, bool letterForms = false)
+        : table_(table), random_(seed), letterForms_(letterForms) {}
 
     std::string Term() {
+        if (letterForms_ && Below(2) == 0)
+            return Below(2) == 0 ? LettersAndDigits() : FullWidth(Letters());
         switch (Below(5)) {
             case 0:
                 return Letters();
@@ -67,15 +74,30 @@ class QueryMaker {
             letters += static_cast<char>((Below(2) != 0 ? 'a' : 'A') + Below(26));
         return letters;
     }
+    std::string LettersAndDigits() {
+        std::string term = Letters();
+        term.insert(Below(term.size() + 1), 1, static_cast<char>('0' + Below(10)));
+        return term;
+    }
+    // GBK's full-width forms of ASCII letters and digits are 0xA3 and the ASCII byte + 0x80.
+    std::string FullWidth(const std::string& ascii) {
+        std::string term;
+        for (const char c : ascii) {
+            term += '\xA3';
+            term += static_cast<char>(c + 0x80);
+        }
+        return term;
+    }
     std::size_t Below(std::size_t bound) { return random_() % bound; }
 
     const SongTable& table_;
     std::mt19937_64 random_;
+    bool letterForms_;
 };
 
 void ExpectFilterAgreesRowByRow(SongFilter& filter, const SongTable& table, int queries,
-                                std::uint64_t seed) {
-    QueryMaker maker(table, seed);
+                                std::uint64_t seed, bool letterForms = false) {
+    QueryMaker maker(table, seed, letterForms);
     for (int i = 0; i < queries; ++i) {
         std::string text = maker.Term();
         if (i % 3 == 0)
@@ -115,6 +137,104 @@ TEST(SongFilter, AgreesWithRowByRowMatchingWhereSecondBytesAreLetters) {
     }
     SongFilter filter;
     ExpectFilterAgreesRowByRow(filter, table, 200, 5);
+}
+
+// Letter forms, digits, Latin words and polyphones beside hanzi whose second byte is a
+// letter: the scan of the bytes, the folded rows and the signatures must agree with the
+// row-by-row match.
+TEST(SongFilter, AgreesWithRowByRowMatchingWithLetterFormsDigitsAndWords) {
+    const char* pieces[] = {"Ａ", "ｂ", "Ｌ", "é",  "ü",  "１", "9",  "0",  "Let", "It", "go",
+                            " ",  "'",  "’",  "恋", "曲", "長", "行", "〇", "時",  "發", "love"};
+    constexpr std::size_t kPieces = sizeof(pieces) / sizeof(pieces[0]);
+    std::mt19937_64 random(13);
+    SongTable table;
+    for (int row = 0; row < 600; ++row) {
+        SongTable::Cells cells;
+        std::array<std::string, kSongColumnCount> texts;
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            for (std::size_t n = random() % 5; n > 0; --n)
+                texts[column] += Gbk(pieces[random() % kPieces]);
+            cells[column] = texts[column];
+        }
+        table.AppendRecord(cells, "\r\n");
+    }
+    SongFilter filter;
+    ExpectFilterAgreesRowByRow(filter, table, 300, 17, true);
+}
+
+TEST(SongFilter, FindsByModernInitialsLetterFormsDigitsAndWords) {
+    SongTable table;
+    for (const auto& [title, singer] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"恋曲1990", "罗大佑"},           // 0
+             {"2002年的第一场雪", "刀郎"},     // 1
+             {"Let It Go", "Idina Menzel"},    // 2
+             {"One Night in 北京", "信乐团"},  // 3
+             {"Ｋ歌之王", "陈奕迅"},           // 4
+             {"Café", "ＳＴＩＮＧ"},           // 5
+             {"大家好", "桩家惊"},             // 6
+             {"二〇一二", "周杰伦"},           // 7
+         })
+        table.AppendRecord({"1", Gbk(title), Gbk(singer), "", ""}, "\r\n");
+    SongFilter filter;
+    using Rows = std::vector<int>;
+    const auto shown = [&](const char* text) {
+        return filter.ShownRows(table, SongQuery(Gbk(text), SearchScope::kAllColumns));
+    };
+    EXPECT_EQ(shown("lq1990"), (Rows{0}));
+    EXPECT_EQ(shown("2002nddycx"), (Rows{1}));
+    EXPECT_EQ(shown("nddycx"), (Rows{1}));
+    EXPECT_EQ(shown("lig"), (Rows{2}));
+    EXPECT_EQ(shown("onib"), (Rows{3}));
+    EXPECT_EQ(shown("kgzw"), (Rows{4}));
+    EXPECT_EQ(shown("ｋｇｚｗ"), (Rows{4}));
+    EXPECT_EQ(shown("cafe"), (Rows{5}));
+    EXPECT_EQ(shown("sting"), (Rows{5}));
+    EXPECT_EQ(shown("afe"), (Rows{5})) << "as text, inside the title";
+    EXPECT_EQ(shown("ting"), (Rows{5}));
+    EXPECT_EQ(shown("ｇｅ"), (Rows{})) << "not at the start of the singer's initials";
+    EXPECT_EQ(shown("歌之"), (Rows{4}));
+    EXPECT_EQ(shown("djh"), (Rows{6}));
+    EXPECT_EQ(shown("tjh"), (Rows{}));
+    EXPECT_EQ(shown("zjl"), (Rows{7}));
+    EXPECT_EQ(shown("elye"), (Rows{7}));
+    EXPECT_EQ(shown("l"), (Rows{0, 2}));
+    EXPECT_EQ(shown("z"), (Rows{2, 6, 7})) << "Menzel holds z";
+    // A second term looks only among the rows the first kept.
+    EXPECT_EQ(shown("l lq1990"), (Rows{0}));
+    EXPECT_EQ(shown("1 cafe"), (Rows{5}));
+    EXPECT_EQ(shown("1 ｓｔｉｎｇ"), (Rows{5}));
+}
+
+// Emptying the last cell leaves its bytes at the end of the table's, where the scan still
+// looks: they belong to no cell.
+TEST(SongFilter, TheBytesOfAnEmptiedCellAreNotMatched) {
+    SongTable table;
+    table.AppendRecord({"1", Gbk("青花瓷"), Gbk("周杰伦"), "", "x"}, "\r\n");
+    table.AppendRecord({"2", Gbk("吻别"), Gbk("张学友"), "", "a"}, "\r\n");
+    table.SetCellText(1, kLanguageColumn, "");
+    SongFilter filter;
+    for (const char* text : {"a", "A", "x"}) {
+        const SongQuery query(text, SearchScope::kAllColumns);
+        EXPECT_EQ(filter.ShownRows(table, query), MatchingRows(table, query)) << text;
+    }
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("x", SearchScope::kAllColumns)),
+              (std::vector<int>{0}));
+}
+
+// Where cells do not end with CR LF, a lead byte ending one cell stands alone: it does not
+// take the first byte of the next cell's Ａ as its second.
+TEST(SongFilter, LetterFormsAreFoundInCellsWithoutLineBreaks) {
+    SongTable table;
+    table.AppendRecord({"1", "\x81", Gbk("ＡＢＣ"), "", ""}, "");
+    table.AppendRecord({"2", Gbk("周"), Gbk("ＡＢＣ"), "", ""}, "");
+    table.AppendRecord({"3", "\x81\xA3\xC1", "", "", ""}, "");  // 0x81 0xA3, then 0xC1
+    SongFilter filter;
+    for (const char* text : {"abc", "a", "bc", "1a"}) {
+        const SongQuery query(text, SearchScope::kAllColumns);
+        EXPECT_EQ(filter.ShownRows(table, query), MatchingRows(table, query)) << text;
+    }
+    EXPECT_EQ(filter.ShownRows(table, SongQuery("bc", SearchScope::kAllColumns)),
+              (std::vector<int>{0, 1}));
 }
 
 TEST(SongFilter, ScanMatchesStartOnlyAtCharacterBoundaries) {
@@ -169,6 +289,17 @@ TEST(SongFilter, FollowsTheTableWhenItChanges) {
     EXPECT_EQ(filter.ShownRows(table, query), (std::vector<int>{0}));
     EXPECT_EQ(filter.ShownRows(table, SongQuery("zhj", SearchScope::kSinger)),
               (std::vector<int>{0}));
+
+    // Which rows hold letter forms is worked out anew too.
+    const SongQuery abc("abc", SearchScope::kAllColumns);
+    ParseSongText(Gbk("0||1||x||ＡＢＣ||4||0||流行||国语||周杰伦\r\n"
+                      "0||2||x||东风破||4||0||流行||国语||周杰伦\r\n"),
+                  table);
+    EXPECT_EQ(filter.ShownRows(table, abc), (std::vector<int>{0}));
+    ParseSongText(Gbk("0||1||x||东风破||4||0||流行||国语||周杰伦\r\n"
+                      "0||2||x||ＡＢＣ||4||0||流行||国语||周杰伦\r\n"),
+                  table);
+    EXPECT_EQ(filter.ShownRows(table, abc), (std::vector<int>{1}));
 
     table.Clear();
     EXPECT_EQ(filter.ShownRows(table, query), (std::vector<int>{}));

@@ -40,6 +40,7 @@ TEST(SongQuery, SplitsTheTextIntoTermsAtSpaces) {
         {"周\t青花", {"周", "青花"}},
         {"周　青花", {"周", "青花"}},  // the ideographic space of Chinese input
         {"LOVE Story", {"love", "story"}},
+        {"ＬＯＶＥ café ２０２６", {"love", "cafe", "2026"}},  // as their ASCII forms
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -54,12 +55,23 @@ TEST(SongQuery, SplitsTheTextIntoTermsAtSpaces) {
 }
 
 TEST(SongQuery, OnlyTermsOfAsciiLettersAlsoMatchInitials) {
-    const char* letters[] = {"zjl", "ZJL", "Love"};
-    const char* others[] = {"zj1", "z-l", "周jl", "ｚｊｌ"};
+    // Full-width letters count as ASCII ones.
+    const char* letters[] = {"zjl", "ZJL", "Love", "ｚｊｌ", "Ｌｏｖｅ", "café"};
+    const char* others[] = {"zj1", "z-l", "周jl"};
     for (const char* text : letters)
         EXPECT_TRUE(SongQuery(Gbk(text), SearchScope::kAllColumns).Terms()[0].lettersOnly) << text;
     for (const char* text : others)
         EXPECT_FALSE(SongQuery(Gbk(text), SearchScope::kAllColumns).Terms()[0].lettersOnly) << text;
+}
+
+TEST(SongQuery, TermsOfLettersAndDigitsAlsoMatchInitials) {
+    const char* initials[] = {"zjl", "zj1", "lq1990", "2002nddycx", "ｌｑ１９９０"};
+    const char* others[] = {"1990", "２０２６", "z-l", "周jl", "lq 1990x周"};
+    for (const char* text : initials)
+        EXPECT_TRUE(SongQuery(Gbk(text), SearchScope::kAllColumns).Terms()[0].initials) << text;
+    for (const char* text : others)
+        EXPECT_FALSE(SongQuery(Gbk(text), SearchScope::kAllColumns).Terms().back().initials)
+            << text;
 }
 
 // 時 is 0x95 0x72 ("r"), 發 0xB0 0x6C ("l"), 長 0xE9 0x4C ("L") and 閘 0xE9 0x6C ("l"); the
@@ -96,7 +108,7 @@ TEST(SongQuery, TermsMatchOnlyAtCharacterBoundaries) {
         {"東", "東", true},
         {"Love Story", "STORY", true},
         {"LOVE", "love", true},
-        {"love", "ｌｏｖｅ", false},
+        {"love", "ｌｏｖｅ", true},  // as its ASCII form
         {"ab", "abc", false},
         {"", "a", false},
     };
@@ -104,6 +116,44 @@ TEST(SongQuery, TermsMatchOnlyAtCharacterBoundaries) {
         SCOPED_TRACE(testing::Message() << c.text << " / " << c.term);
         EXPECT_EQ(Contains(c.text, c.term), c.matches);
     }
+}
+
+// Full-width letters and digits and accented letters match as their ASCII forms, in the text
+// as in the term, where they stand as characters.
+TEST(SongQuery, LetterFormsMatchAsTheirAsciiForms) {
+    struct Case {
+        const char* text;
+        const char* term;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"ＬＯＶＥ", "love", true},
+        {"ＬＯＶＥ", "LOVE", true},
+        {"ｌｏｖｅ", "ＬＯＶＥ", true},
+        {"Café", "cafe", true},
+        {"Cafe", "café", true},
+        {"Café", "afé", true},
+        {"Für Elise", "fur", true},
+        {"２０２６", "2026", true},
+        {"2026", "２０２６", true},
+        {"Ｋ歌之王", "k歌", true},
+        {"Ｋ歌之王", "ｋ歌", true},
+        {"時Ａ", "ra", false},
+        {"時Ａ", "a", true},
+        {"ＡＢＣ", "abcd", false},
+        {"＃Ａ", "#a", false},  // ＃ is no letter form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " / " << c.term);
+        const SongQuery query(Gbk(c.term), SearchScope::kAllColumns);
+        const std::string text = Gbk(c.text);
+        ASSERT_EQ(query.Terms().size(), 1u);
+        EXPECT_EQ(ContainsTerm(text, query.Terms()[0]), c.matches);
+    }
+    // A lead byte before Ａ's first byte takes it into a character of its own: no Ａ there.
+    const SongQuery a("a", SearchScope::kAllColumns);
+    EXPECT_FALSE(ContainsTerm("\x81\xA3\xC1", a.Terms()[0]));
+    EXPECT_TRUE(ContainsTerm("x\xA3\xC1", a.Terms()[0]));
 }
 
 TEST(SongQuery, AMatchEndsAtACharacterBoundaryToo) {
@@ -174,6 +224,42 @@ TEST_F(SongQueryRows, LetterTermsMatchTitleAndSingerInitialsFromTheStart) {
     EXPECT_EQ(Matching("zjl qhc", all), (Rows{0}));
     EXPECT_EQ(Matching("zjl 粤语", all), (Rows{}));
     EXPECT_EQ(Matching("tay", all), (Rows{2})) << "as text";
+}
+
+TEST_F(SongQueryRows, ModernReadingsLetterFormsDigitsAndWords) {
+    Add("30000003", "恋曲1990", "罗大佑", "怀旧", "国语");           // 4
+    Add("30000004", "2002年的第一场雪", "刀郎", "流行", "国语");     // 5
+    Add("30000005", "Let It Go", "Idina Menzel", "欧美", "英语");    // 6
+    Add("30000006", "One Night in 北京", "信乐团", "摇滚", "国语");  // 7
+    Add("30000007", "ＡＢＣ", "Ｊａｙ", "儿歌", "英语");             // 8
+    Add("30000008", "Café", "Ｓｔｉｎｇ", "欧美", "英语");           // 9
+    Add("30000009", "大家好", "桩家惊", "流行", "国语");             // 10
+    Add("30000010", "二〇一二", "长城乐队", "流行", "国语");         // 11
+    using Rows = std::vector<int>;
+    const SearchScope all = SearchScope::kAllColumns;
+    EXPECT_EQ(Matching("lq1990", all), (Rows{4}));
+    EXPECT_EQ(Matching("lq", all), (Rows{4}));
+    EXPECT_EQ(Matching("1990", all), (Rows{4})) << "as text";
+    EXPECT_EQ(Matching("2002nddycx", all), (Rows{5}));
+    EXPECT_EQ(Matching("nddycx", all), (Rows{5}));
+    EXPECT_EQ(Matching("lig", all), (Rows{6}));
+    EXPECT_EQ(Matching("im", SearchScope::kSinger), (Rows{6}));
+    EXPECT_EQ(Matching("onib", all), (Rows{7}));
+    EXPECT_EQ(Matching("xlt", all), (Rows{7}));
+    EXPECT_EQ(Matching("xyt", all), (Rows{7}));
+    EXPECT_EQ(Matching("abc", all), (Rows{8}));
+    EXPECT_EQ(Matching("ＡＢＣ", all), (Rows{8}));
+    EXPECT_EQ(Matching("jay", SearchScope::kSinger), (Rows{8}));
+    EXPECT_EQ(Matching("cafe", all), (Rows{9}));
+    EXPECT_EQ(Matching("sting", all), (Rows{9}));
+    EXPECT_EQ(Matching("djh", all), (Rows{10}));
+    EXPECT_EQ(Matching("tjh", all), (Rows{})) << "大 tài is classical";
+    EXPECT_EQ(Matching("zjj", all), (Rows{10}));
+    EXPECT_EQ(Matching("zjl", all), (Rows{0})) << "惊 liáng is classical";
+    EXPECT_EQ(Matching("elye", all), (Rows{11}));
+    EXPECT_EQ(Matching("cc", all), (Rows{11}));
+    EXPECT_EQ(Matching("zcld", all), (Rows{11}));
+    EXPECT_EQ(Matching("ccyd", all), (Rows{11}));
 }
 
 TEST_F(SongQueryRows, TheCellsLineBreakIsNotMatched) {
