@@ -1,0 +1,88 @@
+#include "ColumnValues.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "WorkerPool.h"
+
+namespace qordale {
+
+namespace {
+
+// FNV-1a: the values are short, and most of a column's cells repeat a few of them.
+std::uint64_t HashOf(std::string_view text) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char byte : text) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+}  // namespace
+
+std::string_view ColumnValues::Text(int value) const {
+    if (value < 0 || value >= ValueCount())
+        return {};
+    const auto at = static_cast<std::size_t>(value);
+    return std::string_view(bytes_).substr(starts_[at], starts_[at + 1] - starts_[at]);
+}
+
+std::size_t ColumnValues::Slot(std::string_view text, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = slots_[slot];
+        if (entry == 0 || Text(static_cast<int>(entry - 1)) == text)
+            return slot;
+    }
+}
+
+int ColumnValues::Find(std::string_view text) const {
+    if (slots_.empty())
+        return -1;
+    const std::uint32_t entry = slots_[Slot(text, HashOf(text))];
+    return static_cast<int>(entry) - 1;
+}
+
+void ColumnValues::Build(const SongTable& table, int column) {
+    const auto rows = static_cast<std::size_t>(table.GetRowCount());
+    rowValues_.resize(rows);
+    bytes_.clear();
+    starts_.assign(1, 0);
+    slots_.assign(1024, 0);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::string_view text = CellContent(table.GetCellText(static_cast<int>(row), column));
+        const std::uint64_t hash = HashOf(text);
+        std::size_t slot = Slot(text, hash);
+        if (slots_[slot] == 0) {
+            bytes_.append(text);
+            starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+            slots_[slot] = static_cast<std::uint32_t>(ValueCount());
+            // At most half full, so that a probe ends soon.
+            if (static_cast<std::size_t>(ValueCount()) * 2 > slots_.size()) {
+                slots_.assign(slots_.size() * 2, 0);
+                for (int value = 0; value < ValueCount(); ++value) {
+                    const std::string_view held = Text(value);
+                    slots_[Slot(held, HashOf(held))] = static_cast<std::uint32_t>(value + 1);
+                }
+                slot = Slot(text, hash);
+            }
+        }
+        rowValues_[row] = slots_[slot] - 1;
+    }
+    gbkOrder_.resize(static_cast<std::size_t>(ValueCount()));
+    std::iota(gbkOrder_.begin(), gbkOrder_.end(), 0);
+    // char_traits<char> compares as unsigned char, as GBK order needs.
+    std::sort(gbkOrder_.begin(), gbkOrder_.end(),
+              [this](int a, int b) { return Text(a) < Text(b); });
+}
+
+void NarrowValues::Prepare(const SongTable& table) {
+    if (PreparedFor(table))
+        return;
+    RunOnWorkers(kNarrowListCount, [&](int list) {
+        lists_[static_cast<std::size_t>(list)].Build(
+            table, kNarrowColumns[static_cast<std::size_t>(list)]);
+    });
+    revision_ = table.Revision();
+    prepared_ = true;
+}
+
+}  // namespace qordale
