@@ -118,12 +118,11 @@ NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
 }
 
 std::vector<int> ListedValues(const ColumnValues& values, const ListTally& tally,
-                              const NarrowingMask& mask, int list, ValueOrder order) {
+                              std::span<const std::uint8_t> chosen, ValueOrder order) {
     std::vector<int> listed;
-    const bool restricts = mask.Restricts(list);
     for (int value : values.GbkOrder()) {
-        if (tally.values[static_cast<std::size_t>(value)].songs > 0 ||
-            (restricts && mask.Passes(list, value))) {
+        const auto at = static_cast<std::size_t>(value);
+        if (tally.values[at].songs > 0 || (!chosen.empty() && chosen[at] != 0)) {
             listed.push_back(value);
         }
     }

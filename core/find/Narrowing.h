@@ -33,6 +33,10 @@ class NarrowingMask {
     std::span<const std::uint8_t> Passing(int list) const {
         return passes_[static_cast<std::size_t>(list)];
     }
+    // The list's chosen values, a flag by value number; empty when none is chosen.
+    std::span<const std::uint8_t> Chosen(int list) const {
+        return Restricts(list) ? Passing(list) : std::span<const std::uint8_t>();
+    }
     bool RowPasses(const NarrowValues& values, int row) const;
     // The narrowing without the chosen texts no row has.
     const Narrowing& Occurring() const { return occurring_; }
@@ -64,8 +68,9 @@ NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
 enum class ValueOrder { kByCount, kGbk };
 
 // The values a list shows, in `order`: by song count, most first, ties in GBK byte order; or
-// in GBK byte order. A value without songs is left out unless it is chosen.
+// in GBK byte order. A value without songs is left out unless it is chosen (`chosen`: a flag
+// by value number, empty when the list has none chosen, as NarrowingMask::Chosen gives).
 std::vector<int> ListedValues(const ColumnValues& values, const ListTally& tally,
-                              const NarrowingMask& mask, int list, ValueOrder order);
+                              std::span<const std::uint8_t> chosen, ValueOrder order);
 
 }  // namespace qordale

@@ -184,7 +184,7 @@ class FourSongs : public testing::Test {
         const NarrowingMask mask(shown_.Values(), shown_.Narrowed());
         std::vector<std::pair<std::string, int>> listed;
         const ColumnValues& column = shown_.Values().List(list);
-        for (int value : ListedValues(column, tallies[list], mask, list, order)) {
+        for (int value : ListedValues(column, tallies[list], mask.Chosen(list), order)) {
             listed.emplace_back(std::string(column.Text(value)),
                                 tallies[list].values[static_cast<std::size_t>(value)].songs);
         }
@@ -263,7 +263,7 @@ TEST(ListedValues, ManyValuesSortByCountAsFewDo) {
     const NarrowingMask mask(values, Narrowing{});
     const NarrowTallies tallies = CountValues(values, mask, table.Marks(), nullptr);
     const std::vector<int> listed =
-        ListedValues(values.List(2), tallies[2], mask, 2, ValueOrder::kByCount);
+        ListedValues(values.List(2), tallies[2], mask.Chosen(2), ValueOrder::kByCount);
     std::vector<int> expected(values.List(2).GbkOrder().begin(), values.List(2).GbkOrder().end());
     std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
         return tallies[2].values[static_cast<std::size_t>(a)].songs >
