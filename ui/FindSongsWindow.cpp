@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ControlTable.h"
 #include "WinText.h"
 #include "WindowClass.h"
@@ -25,6 +27,21 @@ SIZE FrameSize(SIZE client) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// Beside the owner on its right, so that the song list it narrows stays in sight; moved
+// left as far as the screen's work area needs.
+POINT PlaceBeside(HWND owner, SIZE frame) {
+    RECT ownerRect{};
+    GetWindowRect(owner, &ownerRect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    LONG left = ownerRect.right + 4;
+    if (left + frame.cx > work.right)
+        left = std::max(work.left, work.right - frame.cx);
+    return {left, std::max(work.top, ownerRect.top)};
+}
+
 std::wstring CountLine(int shown, int total) {
     return L"显示 " + std::to_wstring(shown) + L" 首，共 " + std::to_wstring(total) + L" 首";
 }
@@ -46,13 +63,10 @@ FindSongsWindow::~FindSongsWindow() {
 bool FindSongsWindow::Open(HWND owner) {
     if (!window_) {
         const SIZE frame = FrameSize(kFindClientSize);
-        RECT ownerRect{};
-        GetWindowRect(owner, &ownerRect);
-        // Over the top right of the owner, where the raw text is.
-        CreateWindowExW(kExStyle, kFindClass, kFindCaption, kStyle, ownerRect.right - frame.cx - 16,
-                        ownerRect.top + 48, frame.cx, frame.cy, owner, nullptr,
-                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)),
-                        this);
+        const POINT at = PlaceBeside(owner, frame);
+        CreateWindowExW(
+            kExStyle, kFindClass, kFindCaption, kStyle, at.x, at.y, frame.cx, frame.cy, owner,
+            nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), this);
         if (!window_)
             return false;
         ShowWindow(window_, SW_SHOW);
@@ -198,7 +212,8 @@ void FindSongsWindow::OnChoiceChanged() {
     choicePosted_ = false;
     Narrowing chosen;
     for (int list = 0; list < kNarrowListCount; ++list)
-        chosen.chosen[static_cast<std::size_t>(list)] = lists_[static_cast<std::size_t>(list)]->Chosen();
+        chosen.chosen[static_cast<std::size_t>(list)] =
+            lists_[static_cast<std::size_t>(list)]->Chosen();
     if (chosen == chosen_) {
         for (auto& list : lists_) list->ShowChoice();
         return;

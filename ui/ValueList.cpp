@@ -112,7 +112,8 @@ void ValueList::ShowChoice() {
     if (Selection() != wanted) {
         selecting_ = true;
         ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
-        for (int index : wanted) ListView_SetItemState(window_, index, LVIS_SELECTED, LVIS_SELECTED);
+        for (int index : wanted)
+            ListView_SetItemState(window_, index, LVIS_SELECTED, LVIS_SELECTED);
         selecting_ = false;
     }
 }
@@ -283,7 +284,8 @@ bool ValueList::HandleNotify(const NMHDR& header, LRESULT& result, bool& choiceC
                 ListValues();
             return true;
         case LVN_ITEMCHANGED:
-            choiceChanged = OnItemChanged(reinterpret_cast<const NMLISTVIEW&>(header)) || choiceChanged;
+            choiceChanged =
+                OnItemChanged(reinterpret_cast<const NMLISTVIEW&>(header)) || choiceChanged;
             return true;
         case LVN_ODSTATECHANGED: {
             const auto& range = reinterpret_cast<const NMLVODSTATECHANGE&>(header);

@@ -61,7 +61,7 @@ class ValueList {
     bool selecting_ = false;   // the selection is being set here, not by the user
     bool allClicked_ = false;  // "（全部）" was selected by the user
     std::wstring name_;
-    std::wstring text_;        // the cell text the control is given
+    std::wstring text_;  // the cell text the control is given
 };
 
 }  // namespace qordale
