@@ -12,7 +12,7 @@ namespace qordale {
 namespace {
 
 enum Column : int { kValueColumn, kSongsColumn, kCheckedColumn, kBarColumn };
-constexpr int kFixedWidths[] = {72, 48, 40};
+constexpr int kFixedWidths[] = {76, 44, 40};
 constexpr int kLeastBarWidth = 24;
 constexpr COLORREF kBarColour = RGB(170, 198, 236);
 constexpr COLORREF kCheckedBarColour = RGB(46, 96, 176);
@@ -75,11 +75,10 @@ void ValueList::Fit() {
     ListView_SetColumnWidth(window_, kBarColumn, std::max(kLeastBarWidth, rest));
 }
 
-// The header says which order holds, as the song list's does: its comctl32 draws no arrows.
+// The header says when the values are in GBK order, as the song list's says its order: its
+// comctl32 draws no arrows.
 void ValueList::ShowOrder() {
-    const bool byCount = order_ == ValueOrder::kByCount;
-    SetColumnTitle(window_, kValueColumn, byCount ? name_ : name_ + L" ▲");
-    SetColumnTitle(window_, kSongsColumn, byCount ? L"首数 ▼" : L"首数");
+    SetColumnTitle(window_, kValueColumn, order_ == ValueOrder::kByCount ? name_ : name_ + L" ▲");
 }
 
 void ValueList::Show(const ColumnValues& column, ListTally tally, const NarrowingMask& mask,

@@ -34,11 +34,14 @@ class ColumnValues {
 
   private:
     std::size_t Slot(std::string_view text, std::uint64_t hash) const;
+    void Grow();
+    void SortInGbkOrder();
 
     std::vector<std::uint32_t> rowValues_;
     std::string bytes_;                     // every value's text, one after the other
     std::vector<std::uint32_t> starts_{0};  // value count + 1 offsets into bytes_
     std::vector<std::uint32_t> slots_;      // open addressing: value number + 1, 0 empty
+    std::vector<std::uint32_t> hashes_;     // each value's hash, its low 32 bits
     std::vector<int> gbkOrder_;
 };
 
