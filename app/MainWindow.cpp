@@ -276,16 +276,20 @@ bool MainWindow::OnCreate() {
     CodeBuffer().Show(model_.codeBuffer);
     DetailBuffer().Show(model_.detailBuffer);
     songList_ = std::make_unique<SongListView>(controls_[超级列表框1], model_);
-    // Whatever changed the songs or their marks, the list, 标签4 and the caption follow.
+    // Whatever changed the songs or their marks, the list, 标签4, the caption and the find
+    // window's counts follow.
     model_.SetOnSongsChanged([this] {
         songList_->Refresh();
         ShowSongCount(*this);
         ShowCheckedCount(*this);
+        ShowValueCounts(*this);
     });
     model_.ReplaceSongs(PresetSongs());
     // The find window's text has changed already; the list follows it once it may.
     find_.SetOnQueryChanged(
         [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindQueryChanged); }); });
+    find_.SetOnNarrowingChanged(
+        [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindNarrowingChanged); }); });
     find_.SetOnClosed(
         [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindClosed); }); });
     DragAcceptFiles(window_, TRUE);

@@ -1,6 +1,7 @@
 // Finding and sorting songs in a generated million-row table: the filter over all columns
-// against a memchr scan of the same cell bytes, measured in one run, and the column sorts.
-// One "Love" in ten is written in full-width letters, which a find counts as ASCII ones.
+// and the counts of the find window's value lists, each against a memchr scan of the same
+// cell bytes measured in one run, and the column sorts. One "Love" in ten is written in
+// full-width letters, which a find counts as ASCII ones.
 // qordale_find_bench [line count]. Build with the bench preset.
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "Narrowing.h"
 #include "RecordParser.h"
 #include "SongFileGenerator.h"
 #include "SongFilter.h"
@@ -104,6 +106,78 @@ void BenchFilter(const qordale::SongTable& table, std::vector<Search>& searches)
     }
 }
 
+constexpr double kCountTarget = 2.0;  // times the memchr scan
+
+// The generated singers are nearly all distinct; a venue's library has songs by about a
+// hundred thousand of them. The same rows with the singers of the first 100,000 rows, spread
+// over the rest, in a table of their own (no cell bytes left behind).
+qordale::SongTable WithHundredThousandSingers(const qordale::SongTable& table) {
+    qordale::SongTable fewer;
+    const int rows = table.GetRowCount();
+    const int singers = std::min(rows, 100000);
+    for (int row = 0; row < rows; ++row) {
+        qordale::SongTable::Cells cells;
+        for (int column = 0; column < qordale::kSongColumnCount; ++column) {
+            const int from = column == qordale::kSingerColumn
+                                 ? static_cast<int>(static_cast<long long>(row) * 7919 % singers)
+                                 : row;
+            cells[static_cast<std::size_t>(column)] =
+                qordale::CellContent(table.GetCellText(from, column));
+        }
+        fewer.AppendRecord(cells, "\r\n");
+    }
+    return fewer;
+}
+
+// One change of the narrowing (a language chosen, with two categories): the three lists
+// counted anew, against the scan.
+void BenchCounts(const char* label, const qordale::SongTable& table) {
+    using namespace qordale;
+    double prepareMs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        NarrowValues fresh;
+        const Stopwatch prepare;
+        fresh.Prepare(table);
+        prepareMs = std::min(prepareMs, prepare.Milliseconds());
+    }
+    NarrowValues values;
+    values.Prepare(table);
+    Narrowing narrowing;
+    narrowing.chosen[0] = {std::string(values.List(0).Text(values.List(0).GbkOrder()[1]))};
+    narrowing.chosen[1] = {std::string(values.List(1).Text(0)),
+                           std::string(values.List(1).Text(1))};
+    const NarrowingMask mask(values, narrowing);
+    double scanMs = 1e300, countMs = 1e300, listMs = 1e300;
+    int counted = 0;
+    std::size_t scanned = 0, listed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const Stopwatch scan;
+        scanned = ScanWithMemchr(table.CellBytes());
+        scanMs = std::min(scanMs, scan.Milliseconds());
+        const Stopwatch count;
+        const NarrowTallies tallies = CountValues(values, mask, table.Marks(), nullptr);
+        countMs = std::min(countMs, count.Milliseconds());
+        const Stopwatch list;
+        listed = 0;
+        for (int l = 0; l < kNarrowListCount; ++l) {
+            listed += ListedValues(values.List(l), tallies[static_cast<std::size_t>(l)],
+                                   mask.Chosen(l), ValueOrder::kByCount)
+                          .size();
+        }
+        listMs = std::min(listMs, list.Milliseconds());
+        counted = tallies[2].total.songs;
+    }
+    const double ratio = countMs / scanMs;
+    std::printf("value lists, %s: %d languages, %d categories, %d singers\n", label,
+                values.List(0).ValueCount(), values.List(1).ValueCount(),
+                values.List(2).ValueCount());
+    std::printf("  numbering the values: %8.2f ms, once per table\n", prepareMs);
+    std::printf("  memchr scan:          %8.2f ms (%zu bytes)\n", scanMs, scanned);
+    std::printf("  counting three lists: %8.2f ms, %.2f x the scan (target %.1f: %s), %d songs\n",
+                countMs, ratio, kCountTarget, Verdict(ratio <= kCountTarget), counted);
+    std::printf("  ordering them by count: %6.2f ms, %zu values listed\n", listMs, listed);
+}
+
 void BenchSort(const qordale::SongTable& table, const char* label, qordale::SortOrder order) {
     std::vector<int> rows(static_cast<std::size_t>(table.GetRowCount()));
     double bestMs = 1e300;
@@ -141,6 +215,8 @@ int main(int argc, char** argv) {
         {"\"liuxing\" (category):", "\xc1\xf7\xd0\xd0"},
     };
     BenchFilter(table, searches);
+    BenchCounts("generated singers", table);
+    BenchCounts("100,000 singers", WithHundredThousandSingers(table));
 
     using qordale::SortDirection;
     BenchSort(table, "title, ascending:", {qordale::kTitleColumn, SortDirection::kAscending});

@@ -37,6 +37,8 @@ ClassAndStyle ClassFor(ControlKind kind) {
             return {kTextViewClass, WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE};
         case ControlKind::Picture:
             return {L"STATIC", SS_OWNERDRAW, 0};
+        case ControlKind::ValueList:
+            return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE};
         case ControlKind::ChoiceList:
             return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 0};
     }

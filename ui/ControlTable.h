@@ -20,6 +20,7 @@ enum class ControlKind {
     TextView,
     Picture,
     ChoiceList,  // a drop-down list to choose one item from; its height includes the list
+    ValueList,   // a virtual list of a column's values, several of them to choose
 };
 
 // Visible, Disabled (shown but greyed) and Hidden, as the window designs name them.

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ControlTable.h"
 #include "WinText.h"
 #include "WindowClass.h"
@@ -13,22 +15,32 @@ namespace {
 constexpr wchar_t kFindClass[] = L"QordaleFind";
 constexpr wchar_t kFindCaption[] = L"查找歌曲";
 constexpr UINT_PTR kTypingTimer = 1;
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
-constexpr SIZE kClientSize = {300, 88};
+// A list's selection changes in several steps for one click (the old rows cleared, the new
+// one set): the choice is read once they are all done.
+constexpr UINT kChoiceChangedMessage = WM_APP + 1;
 
-using enum ControlKind;
-using enum InitialState;
+SIZE FrameSize(SIZE client) {
+    RECT frame{0, 0, client.cx, client.cy};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
 
-// clang-format off
-constexpr ControlSpec kFindLayout[] = {
-    // id       name        kind        parent left top width height caption       state    tab
-    {查找标签, L"查找标签", Label,      0,     8,   11,  64,   16,    L"查找内容：", Visible, false},
-    {查找文本, L"查找文本", Edit,       0,     76,  8,   216,  22,    nullptr,       Visible, true},
-    {范围标签, L"范围标签", Label,      0,     8,   39,  64,   16,    L"查找范围：", Visible, false},
-    {查找范围, L"查找范围", ChoiceList, 0,     76,  36,  120,  160,   nullptr,       Visible, true},
-    {显示数量, L"显示数量", Label,      0,     8,   66,  284,  16,    nullptr,       Visible, false},
-};  // clang-format on
+// Beside the owner on its right, so that the song list it narrows stays in sight; moved
+// left as far as the screen's work area needs.
+POINT PlaceBeside(HWND owner, SIZE frame) {
+    RECT ownerRect{};
+    GetWindowRect(owner, &ownerRect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    LONG left = ownerRect.right + 4;
+    if (left + frame.cx > work.right)
+        left = std::max(work.left, work.right - frame.cx);
+    return {left, std::max(work.top, ownerRect.top)};
+}
 
 std::wstring CountLine(int shown, int total) {
     return L"显示 " + std::to_wstring(shown) + L" 首，共 " + std::to_wstring(total) + L" 首";
@@ -50,16 +62,11 @@ FindSongsWindow::~FindSongsWindow() {
 
 bool FindSongsWindow::Open(HWND owner) {
     if (!window_) {
-        RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
-        AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-        RECT ownerRect{};
-        GetWindowRect(owner, &ownerRect);
-        const int width = frame.right - frame.left;
-        // Over the top right of the owner, where the raw text is, clear of the song list.
-        CreateWindowExW(kExStyle, kFindClass, kFindCaption, kStyle, ownerRect.right - width - 16,
-                        ownerRect.top + 48, width, frame.bottom - frame.top, owner, nullptr,
-                        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)),
-                        this);
+        const SIZE frame = FrameSize(kFindClientSize);
+        const POINT at = PlaceBeside(owner, frame);
+        CreateWindowExW(
+            kExStyle, kFindClass, kFindCaption, kStyle, at.x, at.y, frame.cx, frame.cy, owner,
+            nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), this);
         if (!window_)
             return false;
         ShowWindow(window_, SW_SHOW);
@@ -78,6 +85,9 @@ void FindSongsWindow::Close() {
 
 void FindSongsWindow::Detach() {
     window_ = nullptr;
+    for (auto& list : lists_) list.reset();
+    chosen_ = {};
+    choicePosted_ = false;
     if (onClosed_)
         onClosed_();
 }
@@ -91,12 +101,36 @@ void FindSongsWindow::ShowCount(int shown, int total) {
         SetWindowTextW(GetDlgItem(window_, 显示数量), CountLine(shown, total).c_str());
 }
 
+void FindSongsWindow::ShowValues(const NarrowValues& values, NarrowTallies tallies,
+                                 const Narrowing& narrowing) {
+    if (!window_)
+        return;
+    const NarrowingMask mask(values, narrowing);
+    chosen_ = mask.Occurring();
+    for (int list = 0; list < kNarrowListCount; ++list) {
+        lists_[static_cast<std::size_t>(list)]->Show(
+            values.List(list), std::move(tallies[static_cast<std::size_t>(list)]), mask, list);
+    }
+}
+
 LRESULT FindSongsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             return OnCreate() ? 0 : -1;
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case kChoiceChangedMessage:
+            OnChoiceChanged();
+            return 0;
+        case WM_SIZE:
+            OnSize({LOWORD(lParam), HIWORD(lParam)});
+            return 0;
+        case WM_GETMINMAXINFO:
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {
+                FrameSize(kFindMinimumClientSize).cx, FrameSize(kFindMinimumClientSize).cy};
             return 0;
         case WM_TIMER:
             if (wParam == kTypingTimer) {
@@ -115,9 +149,15 @@ LRESULT FindSongsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool FindSongsWindow::OnCreate() {
     font_ = CreateUiFont();
-    std::optional<ControlSet> controls = CreateControls(window_, kFindLayout, font_.Get());
+    std::optional<ControlSet> controls = CreateControls(window_, FindLayout(), font_.Get());
     if (!controls)
         return false;
+    for (int list = 0; list < kNarrowListCount; ++list) {
+        const std::wstring name =
+            GbkToWide(kSongColumnNamesGbk[kNarrowColumns[static_cast<std::size_t>(list)]]);
+        lists_[static_cast<std::size_t>(list)] =
+            std::make_unique<ValueList>((*controls)[kValueListIds[list]], name);
+    }
     HWND scopes = (*controls)[查找范围];
     for (int scope = 0; scope < kSearchScopeCount; ++scope) {
         const std::wstring name = GbkToWide(SearchScopeNameGbk(static_cast<SearchScope>(scope)));
@@ -142,6 +182,45 @@ void FindSongsWindow::OnCommand(int id, int code) {
             scope_ = static_cast<SearchScope>(chosen);
         QueryChanged();
     }
+}
+
+LRESULT FindSongsWindow::OnNotify(const NMHDR& header) {
+    for (auto& list : lists_) {
+        LRESULT result = 0;
+        bool choiceChanged = false;
+        if (list && list->HandleNotify(header, result, choiceChanged)) {
+            if (choiceChanged && !choicePosted_)
+                choicePosted_ = PostMessageW(window_, kChoiceChangedMessage, 0, 0) != FALSE;
+            return result;
+        }
+    }
+    return 0;
+}
+
+void FindSongsWindow::OnSize(SIZE client) {
+    for (int list = 0; list < kNarrowListCount; ++list) {
+        const RECT place = ValueListPlace(list, client);
+        HWND control = GetDlgItem(window_, kValueListIds[list]);
+        MoveWindow(control, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, TRUE);
+        if (lists_[static_cast<std::size_t>(list)])
+            lists_[static_cast<std::size_t>(list)]->Fit();
+    }
+}
+
+void FindSongsWindow::OnChoiceChanged() {
+    choicePosted_ = false;
+    Narrowing chosen;
+    for (int list = 0; list < kNarrowListCount; ++list)
+        chosen.chosen[static_cast<std::size_t>(list)] =
+            lists_[static_cast<std::size_t>(list)]->Chosen();
+    if (chosen == chosen_) {
+        for (auto& list : lists_) list->ShowChoice();
+        return;
+    }
+    chosen_ = std::move(chosen);
+    if (onNarrowingChanged_)
+        onNarrowingChanged_();
 }
 
 void FindSongsWindow::QueryChanged() {

@@ -2,29 +2,27 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "FindLayout.h"
+#include "Narrowing.h"
 #include "SongQuery.h"
 #include "UiFont.h"
+#include "ValueList.h"
 #include "WindowBinding.h"
 
 namespace qordale {
 
-// Control ids of the find window.
-enum FindControl : int {
-    查找标签 = 101,  // clear of IDOK and IDCANCEL, which IsDialogMessage sends
-    查找文本,
-    范围标签,
-    查找范围,
-    显示数量,
-};
-
 // The modeless tool window "查找歌曲", owned by the main window: a text box, where to look,
-// and a line saying how many songs are shown. It tells its owner of a new query (after a
-// pause in typing, or at once for a new choice of where to look) and of its closing; Esc or
-// the close box closes it. It is made when opened and destroyed when closed, so every
-// opening starts from an empty text; the choice of where to look is kept.
+// a line saying how many songs are shown, and the lists of languages, categories and
+// singers to narrow the songs by. It tells its owner of a new query (after a pause in
+// typing, or at once for a new choice of where to look), of a new choice of values and of
+// its closing; Esc or the close box closes it. It is made when opened and destroyed when
+// closed, so every opening starts from an empty text and no values chosen; the choice of
+// where to look is kept. It can be resized, and the lists take the room.
 class FindSongsWindow {
   public:
     static bool Register(HINSTANCE instance);
@@ -36,6 +34,9 @@ class FindSongsWindow {
 
     void SetOnQueryChanged(std::function<void()> onChange) {
         onQueryChanged_ = std::move(onChange);
+    }
+    void SetOnNarrowingChanged(std::function<void()> onChange) {
+        onNarrowingChanged_ = std::move(onChange);
     }
     void SetOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
     // How long typing must pause before the query counts; 0 for at once.
@@ -51,6 +52,11 @@ class FindSongsWindow {
     std::string Text() const;  // GBK
     SearchScope Scope() const { return scope_; }
     void ShowCount(int shown, int total);
+    // The values chosen in the lists.
+    const Narrowing& Chosen() const { return chosen_; }
+    // Shows the lists' values and counts; `values` must stay until the next call or the
+    // window's closing.
+    void ShowValues(const NarrowValues& values, NarrowTallies tallies, const Narrowing& narrowing);
 
   private:
     friend class WindowBinding<FindSongsWindow>;
@@ -59,6 +65,9 @@ class FindSongsWindow {
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCreate();
     void OnCommand(int id, int code);
+    LRESULT OnNotify(const NMHDR& header);
+    void OnSize(SIZE client);
+    void OnChoiceChanged();
     void QueryChanged();
 
     HWND window_ = nullptr;
@@ -66,7 +75,11 @@ class FindSongsWindow {
     SearchScope scope_ = SearchScope::kAllColumns;
     UINT typingPause_ = 0;
     std::function<void()> onQueryChanged_;
+    std::function<void()> onNarrowingChanged_;
     std::function<void()> onClosed_;
+    std::array<std::unique_ptr<ValueList>, kNarrowListCount> lists_;
+    Narrowing chosen_;
+    bool choicePosted_ = false;
 };
 
 }  // namespace qordale

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <utility>
+
 #include "FindHandlers.h"
 #include "ListStatus.h"
 #include "MainWindow.h"
@@ -22,9 +24,19 @@ UINT TypingPauseFor(const SongTable& songs) {
 void ShowFindResult(MainWindow& window) {
     window.SongList().ShowNewRows();
     ShowSongCount(window);
+    ShowValueCounts(window);
 }
 
 }  // namespace
+
+void ShowValueCounts(MainWindow& window) {
+    FindSongsWindow& find = window.Find();
+    if (!find.IsOpen())
+        return;
+    ShownSongs& shown = window.Model().shown;
+    NarrowTallies tallies = shown.CountValues();
+    find.ShowValues(shown.Values(), std::move(tallies), shown.Narrowed());
+}
 
 void OpenFindWindow(MainWindow& window) {
     FindSongsWindow& find = window.Find();
@@ -36,6 +48,7 @@ void OpenFindWindow(MainWindow& window) {
     ShowSongCount(window);
     // A tenth of a second for a million songs, spent before the first key rather than after.
     window.Model().shown.PrepareQueries();
+    ShowValueCounts(window);
 }
 
 void OnFindQueryChanged(MainWindow& window) {
@@ -45,10 +58,16 @@ void OnFindQueryChanged(MainWindow& window) {
     find.SetTypingPause(TypingPauseFor(window.Model().songs));  // Analyze may have changed it
 }
 
+void OnFindNarrowingChanged(MainWindow& window) {
+    window.Model().shown.SetNarrowing(window.Find().Chosen());
+    ShowFindResult(window);
+}
+
 void OnFindClosed(MainWindow& window) {
     ShownSongs& shown = window.Model().shown;
     if (!shown.Filtered())
         return;
+    shown.SetNarrowing(Narrowing());
     shown.SetQuery(SongQuery());
     ShowFindResult(window);
 }

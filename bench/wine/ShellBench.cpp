@@ -263,6 +263,47 @@ class Bench : public test::SongFileTest {
     // A step of marks, then Ctrl+Z and Ctrl+Y as the keys run them, each with its repaint:
     // five rounds, each taken back to where it started, and the medians, the keys against
     // the step.
+    // The find window's value lists: opened after an Analyze (the values numbered then), a
+    // value chosen in a list, and a check box's change of the counts, each to the repaint.
+    void NarrowByValues(HWND list) {
+        {
+            test::ModalDriver driver([&] { test::DismissMessageBox(window.Window()); });
+            Analyze();
+        }
+        Settle();
+        const auto repaint = [&] {
+            UpdateWindow(list);
+            RedrawWindow(window.Find().Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        };
+        Report("value lists: open the window after Analyze, painted", Seconds([&] {
+                   OpenFindWindow(window);
+                   repaint();
+               }));
+        const NarrowValues& values = window.Model().shown.Values();
+        std::printf("  %d languages, %d categories, %d singers\n", values.List(0).ValueCount(),
+                    values.List(1).ValueCount(), values.List(2).ValueCount());
+        Settle();
+        HWND languages = GetDlgItem(window.Find().Window(), 语种列表);
+        // As a click selects: the old row cleared, the new one set; the list tells its window.
+        Report("value lists: choose a language, list and counts painted", Seconds([&] {
+                   ListView_SetItemState(languages, -1, 0, LVIS_SELECTED);
+                   ListView_SetItemState(languages, 1, LVIS_SELECTED, LVIS_SELECTED);
+                   test::PumpUntil([&] { return window.Model().shown.Filtered(); });
+                   repaint();
+               }));
+        std::printf("  %d shown\n", window.Model().shown.Count());
+        Settle();
+        const int row = window.Model().shown.RowAt(0);
+        Report("value lists: a check box toggled, counts painted", Seconds([&] {
+                   window.Model().ToggleRows(std::span<const int>(&row, 1),
+                                             MarkStepKind::kToggleClicked);
+                   repaint();
+               }));
+        window.Find().Close();
+        test::PumpUntil([&] { return !window.Model().shown.Filtered(); });
+        Settle();
+    }
+
     void UndoAndRedo(const char* step, const std::function<void()>& doStep, HWND list) {
         const auto timed = [&](const std::function<void()>& work) {
             return Seconds([&] {
@@ -343,6 +384,7 @@ class Bench : public test::SongFileTest {
                    UpdateWindow(list);
                }));
         FindAndSort(list);
+        NarrowByValues(list);
         const double checkAllOn = Seconds([&] {
             Click(选择框1);
             UpdateWindow(list);

@@ -8,7 +8,7 @@ namespace qordale {
 
 int ShownSongs::Count() const {
     if (Filtered())
-        return static_cast<int>(found_.size());
+        return static_cast<int>(Listed().size());
     return table_.GetRowCount();
 }
 
@@ -39,7 +39,9 @@ std::vector<int> ShownSongs::Rows() const {
 }
 
 std::span<const int> ShownSongs::Listed() const {
-    return Filtered() ? std::span<const int>(found_) : std::span<const int>(sorted_);
+    if (!narrowing_.Empty())
+        return narrowed_;
+    return query_.Empty() ? std::span<const int>(sorted_) : std::span<const int>(found_);
 }
 
 void ShownSongs::SetQuery(SongQuery query) {
@@ -50,6 +52,26 @@ void ShownSongs::SetQuery(SongQuery query) {
 void ShownSongs::SetSort(SortOrder sort) {
     sort_ = sort;
     Update();
+}
+
+void ShownSongs::SetNarrowing(const Narrowing& narrowing) {
+    narrowing_ = narrowing;
+    ApplyQuery();
+}
+
+const NarrowValues& ShownSongs::Values() {
+    values_.Prepare(table_);
+    return values_;
+}
+
+NarrowTallies ShownSongs::CountValues() {
+    const NarrowingMask mask(Values(), narrowing_);
+    return qordale::CountValues(values_, mask, table_.Marks(), query_.Empty() ? nullptr : &found_);
+}
+
+void ShownSongs::PrepareQueries() {
+    filter_.Prepare(table_);
+    values_.Prepare(table_);
 }
 
 void ShownSongs::Update() {
@@ -63,13 +85,35 @@ void ShownSongs::Update() {
 }
 
 void ShownSongs::ApplyQuery() {
-    if (!Filtered()) {
+    if (query_.Empty()) {
         found_.clear();
         found_.shrink_to_fit();
     } else if (sort_.InFileOrder()) {
         found_ = filter_.ShownRows(table_, query_);
     } else {
         found_ = filter_.ShownRows(table_, query_, sorted_);
+    }
+    ApplyNarrowing();
+}
+
+void ShownSongs::ApplyNarrowing() {
+    narrowed_.clear();
+    if (narrowing_.Empty()) {
+        narrowed_.shrink_to_fit();
+        return;
+    }
+    const NarrowingMask mask(Values(), narrowing_);
+    narrowing_ = mask.Occurring();
+    const auto keep = [&](int row) {
+        if (mask.RowPasses(values_, row))
+            narrowed_.push_back(row);
+    };
+    if (!query_.Empty()) {
+        for (int row : found_) keep(row);
+    } else if (!sort_.InFileOrder()) {
+        for (int row : sorted_) keep(row);
+    } else {
+        for (int row = 0; row < table_.GetRowCount(); ++row) keep(row);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "Narrowing.h"
 #include "SongFilter.h"
 #include "SongQuery.h"
 #include "SongSort.h"
@@ -11,8 +12,8 @@
 namespace qordale {
 
 // Which of a table's rows the song list shows, and in which order: every row in file order,
-// unless a find query or a column sort says otherwise. Check marks stay with the table's
-// rows; this only says where each row is shown.
+// unless a find query, a narrowing by values or a column sort says otherwise. Check marks stay with
+// the table's rows; this only says where each row is shown.
 class ShownSongs {
   public:
     explicit ShownSongs(const SongTable& table) : table_(table) {}
@@ -21,7 +22,9 @@ class ShownSongs {
 
     const SongQuery& Query() const { return query_; }
     SortOrder Sort() const { return sort_; }
-    bool Filtered() const { return !query_.Empty(); }
+    const Narrowing& Narrowed() const { return narrowing_; }
+    // Some rows are left out, by the query or the narrowing.
+    bool Filtered() const { return !query_.Empty() || !narrowing_.Empty(); }
     // Every row in file order: the list index is the table row.
     bool Plain() const { return !Filtered() && sort_.InFileOrder(); }
 
@@ -38,14 +41,24 @@ class ShownSongs {
 
     void SetQuery(SongQuery query);
     void SetSort(SortOrder sort);
+    // Shows only the rows that match the query and pass the narrowing; chosen values that no
+    // row has are dropped, here and after the rows change.
+    void SetNarrowing(const Narrowing& narrowing);
+    // The values of the narrowing columns, numbered for the table as it is now.
+    const NarrowValues& Values();
+    // The drill-down counts of the lists for the query and the narrowing (see CountValues),
+    // with the marks as they are now.
+    NarrowTallies CountValues();
     // After the table's rows changed (a new Analyze): the same query and order, applied anew.
     void Update();
     // Works out now what the filter keeps per table (see SongFilter::Prepare), so that the
     // first query after loading is as quick as the next ones.
-    void PrepareQueries() { filter_.Prepare(table_); }
+    // The same for the narrowing's values.
+    void PrepareQueries();
 
   private:
     void ApplyQuery();
+    void ApplyNarrowing();
 
     const SongTable& table_;
     SongFilter filter_;
@@ -53,6 +66,9 @@ class ShownSongs {
     SortOrder sort_;
     std::vector<int> sorted_;  // every row in sort_'s order; empty in file order
     std::vector<int> found_;   // the rows the query keeps, in list order
+    NarrowValues values_;
+    Narrowing narrowing_;
+    std::vector<int> narrowed_;  // of those, the rows the narrowing keeps, in list order
 };
 
 }  // namespace qordale

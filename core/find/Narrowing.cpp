@@ -1,0 +1,134 @@
+#include "Narrowing.h"
+
+#include <algorithm>
+
+namespace qordale {
+
+bool Narrowing::Empty() const {
+    return std::all_of(chosen.begin(), chosen.end(),
+                       [](const std::vector<std::string>& list) { return list.empty(); });
+}
+
+NarrowingMask::NarrowingMask(const NarrowValues& values, const Narrowing& narrowing) {
+    for (std::size_t list = 0; list < kNarrowListCount; ++list) {
+        const ColumnValues& column = values.List(static_cast<int>(list));
+        std::vector<std::uint8_t>& passes = passes_[list];
+        std::vector<std::string>& kept = occurring_.chosen[list];
+        for (const std::string& text : narrowing.chosen[list]) {
+            const int value = column.Find(text);
+            if (value >= 0 && std::find(kept.begin(), kept.end(), text) == kept.end())
+                kept.push_back(text);
+        }
+        restricts_[list] = !kept.empty();
+        passes.assign(static_cast<std::size_t>(column.ValueCount()), restricts_[list] ? 0 : 1);
+        for (const std::string& text : kept)
+            passes[static_cast<std::size_t>(column.Find(text))] = 1;
+    }
+}
+
+bool NarrowingMask::RowPasses(const NarrowValues& values, int row) const {
+    for (int list = 0; list < kNarrowListCount; ++list) {
+        const auto value = values.List(list).RowValues()[static_cast<std::size_t>(row)];
+        if (!Passes(list, static_cast<int>(value)))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// One pass over the rows for all three lists: a row counts in a list when the other two
+// pass it, worked out without a branch, so that the pass is bound by memory, not by
+// mispredictions.
+class Counter {
+  public:
+    Counter(const NarrowValues& values, const NarrowingMask& mask,
+            std::span<const std::uint8_t> marks, NarrowTallies& tallies)
+        : marks_(marks.data()) {
+        for (std::size_t list = 0; list < kNarrowListCount; ++list) {
+            values_[list] = values.List(static_cast<int>(list)).RowValues().data();
+            passing_[list] = mask.Passing(static_cast<int>(list)).data();
+            tallies[list].values.assign(
+                static_cast<std::size_t>(values.List(static_cast<int>(list)).ValueCount()), {});
+            tallies_[list] = tallies[list].values.data();
+        }
+    }
+    void Count(std::size_t row) {
+        const std::uint32_t a = values_[0][row], b = values_[1][row], c = values_[2][row];
+        const int passA = passing_[0][a], passB = passing_[1][b], passC = passing_[2][c];
+        const int mark = marks_[row];
+        Add(tallies_[0][a], passB & passC, mark);
+        Add(tallies_[1][b], passA & passC, mark);
+        Add(tallies_[2][c], passA & passB, mark);
+    }
+
+  private:
+    static void Add(ValueTally& tally, int counts, int mark) {
+        tally.songs += counts;
+        tally.checked += counts & mark;
+    }
+
+    const std::uint8_t* marks_;
+    std::array<const std::uint32_t*, kNarrowListCount> values_{};
+    std::array<const std::uint8_t*, kNarrowListCount> passing_{};
+    std::array<ValueTally*, kNarrowListCount> tallies_{};
+};
+
+// Stable, so that ties keep the GBK order they come in. A list of singers may hold a hundred
+// thousand values of a few songs each: those are sorted by counting, in linear time.
+void SortByCount(const ListTally& tally, std::vector<int>& listed) {
+    const auto songs = [&tally](int value) {
+        return tally.values[static_cast<std::size_t>(value)].songs;
+    };
+    int most = 0;
+    for (int value : listed) most = std::max(most, songs(value));
+    if (static_cast<std::size_t>(most) > listed.size()) {
+        std::stable_sort(listed.begin(), listed.end(),
+                         [&](int a, int b) { return songs(a) > songs(b); });
+        return;
+    }
+    // starts[c]: where the values of count c begin, the counts descending.
+    std::vector<std::size_t> starts(static_cast<std::size_t>(most) + 2, 0);
+    for (int value : listed) ++starts[static_cast<std::size_t>(most - songs(value)) + 1];
+    for (std::size_t c = 1; c < starts.size(); ++c) starts[c] += starts[c - 1];
+    std::vector<int> sorted(listed.size());
+    for (int value : listed)
+        sorted[starts[static_cast<std::size_t>(most - songs(value))]++] = value;
+    listed = std::move(sorted);
+}
+
+}  // namespace
+
+NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
+                          std::span<const std::uint8_t> marks, const std::vector<int>* rows) {
+    NarrowTallies tallies;
+    Counter counter(values, mask, marks, tallies);
+    if (rows) {
+        for (int row : *rows) counter.Count(static_cast<std::size_t>(row));
+    } else {
+        for (std::size_t row = 0; row < marks.size(); ++row) counter.Count(row);
+    }
+    for (ListTally& list : tallies) {
+        for (const ValueTally& value : list.values) {
+            list.total.songs += value.songs;
+            list.total.checked += value.checked;
+        }
+    }
+    return tallies;
+}
+
+std::vector<int> ListedValues(const ColumnValues& values, const ListTally& tally,
+                              std::span<const std::uint8_t> chosen, ValueOrder order) {
+    std::vector<int> listed;
+    for (int value : values.GbkOrder()) {
+        const auto at = static_cast<std::size_t>(value);
+        if (tally.values[at].songs > 0 || (!chosen.empty() && chosen[at] != 0)) {
+            listed.push_back(value);
+        }
+    }
+    if (order == ValueOrder::kByCount)
+        SortByCount(tally, listed);
+    return listed;
+}
+
+}  // namespace qordale
