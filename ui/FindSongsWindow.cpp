@@ -108,8 +108,9 @@ void FindSongsWindow::ShowValues(const NarrowValues& values, NarrowTallies talli
     const NarrowingMask mask(values, narrowing);
     chosen_ = mask.Occurring();
     for (int list = 0; list < kNarrowListCount; ++list) {
-        lists_[static_cast<std::size_t>(list)]->Show(
-            values.List(list), std::move(tallies[static_cast<std::size_t>(list)]), mask, list);
+        lists_[static_cast<std::size_t>(list)]->Show(values.List(list), values.Revision(),
+                                                     std::move(tallies[static_cast<std::size_t>(list)]),
+                                                     mask, list);
     }
 }
 

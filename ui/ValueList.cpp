@@ -81,11 +81,26 @@ void ValueList::ShowOrder() {
     SetColumnTitle(window_, kValueColumn, order_ == ValueOrder::kByCount ? name_ : name_ + L" ▲");
 }
 
-void ValueList::Show(const ColumnValues& column, ListTally tally, const NarrowingMask& mask,
-                     int list) {
-    column_ = &column;
-    tally_ = std::move(tally);
+void ValueList::Show(const ColumnValues& column, std::uint64_t revision, ListTally tally,
+                     const NarrowingMask& mask, int list) {
     const std::span<const std::uint8_t> chosen = mask.Chosen(list);
+    // A change of marks alone leaves the same values with the same song counts, and so the
+    // same order: only the checked counts and bars are drawn anew, which spares listing and
+    // sorting a hundred thousand singers at every click on a check box.
+    const bool sameListing =
+        column_ == &column && revision_ == revision &&
+        std::equal(chosen.begin(), chosen.end(), chosen_.begin(), chosen_.end()) &&
+        std::equal(tally.values.begin(), tally.values.end(), tally_.values.begin(),
+                   tally_.values.end(),
+                   [](const ValueTally& a, const ValueTally& b) { return a.songs == b.songs; }) &&
+        tally.total.songs == tally_.total.songs;
+    column_ = &column;
+    revision_ = revision;
+    tally_ = std::move(tally);
+    if (sameListing) {
+        InvalidateRect(window_, nullptr, FALSE);
+        return;
+    }
     chosen_.assign(chosen.begin(), chosen.end());
     ListValues();
 }

@@ -24,9 +24,11 @@ class ValueList {
     ValueList& operator=(const ValueList&) = delete;
 
     HWND Window() const { return window_; }
-    // Shows the values of `column` as `tally` counts them, the chosen ones selected (or
-    // "（全部）" when none is). `column` must outlive the next Show.
-    void Show(const ColumnValues& column, ListTally tally, const NarrowingMask& mask, int list);
+    // Shows the values of `column` (numbered for the table's `revision`) as `tally` counts
+    // them, the chosen ones selected (or "（全部）" when none is). `column` must outlive the
+    // next Show.
+    void Show(const ColumnValues& column, std::uint64_t revision, ListTally tally,
+              const NarrowingMask& mask, int list);
     // Fits the bars' column to the list's width.
     void Fit();
     // Selects the chosen values again (or "（全部）"), where the user left the selection
@@ -53,6 +55,7 @@ class ValueList {
 
     HWND window_;
     const ColumnValues* column_ = nullptr;
+    std::uint64_t revision_ = 0;
     ListTally tally_;
     std::vector<std::uint8_t> chosen_;  // by value number; empty when none is chosen
     ValueOrder order_ = ValueOrder::kByCount;

@@ -55,6 +55,8 @@ class NarrowValues {
         return prepared_ && revision_ == table.Revision();
     }
     const ColumnValues& List(int list) const { return lists_[static_cast<std::size_t>(list)]; }
+    // The table's revision the values were numbered for.
+    std::uint64_t Revision() const { return revision_; }
 
   private:
     std::array<ColumnValues, kNarrowListCount> lists_;
