@@ -12,7 +12,6 @@ namespace {
 
 constexpr wchar_t kFindClass[] = L"QordaleFind";
 constexpr wchar_t kFindCaption[] = L"查找歌曲";
-constexpr UINT_PTR kTypingTimer = 1;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 constexpr SIZE kClientSize = {300, 88};
@@ -98,12 +97,6 @@ LRESULT FindSongsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
-        case WM_TIMER:
-            if (wParam == kTypingTimer) {
-                KillTimer(window_, kTypingTimer);
-                QueryChanged();
-            }
-            return 0;
         case WM_CLOSE:
             DestroyWindow(window_);
             return 0;
@@ -131,11 +124,7 @@ void FindSongsWindow::OnCommand(int id, int code) {
     if (id == IDCANCEL) {  // Esc, through the loop's IsDialogMessage
         Close();
     } else if (id == 查找文本 && code == EN_CHANGE) {
-        if (typingPause_ == 0) {
-            QueryChanged();
-        } else {
-            SetTimer(window_, kTypingTimer, typingPause_, nullptr);  // starts the wait afresh
-        }
+        QueryChanged();
     } else if (id == 查找范围 && code == CBN_SELCHANGE) {
         const LRESULT chosen = SendMessageW(GetDlgItem(window_, 查找范围), CB_GETCURSEL, 0, 0);
         if (chosen >= 0 && chosen < kSearchScopeCount)
@@ -145,7 +134,6 @@ void FindSongsWindow::OnCommand(int id, int code) {
 }
 
 void FindSongsWindow::QueryChanged() {
-    KillTimer(window_, kTypingTimer);
     if (onQueryChanged_)
         onQueryChanged_();
 }

@@ -47,6 +47,16 @@ void ShownSongs::SetQuery(SongQuery query) {
     ApplyQuery();
 }
 
+void ShownSongs::ShowFound(SongQuery query, std::vector<int> rows) {
+    query_ = std::move(query);
+    if (!Filtered())
+        ApplyQuery();
+    else if (sort_.InFileOrder())
+        found_ = std::move(rows);
+    else
+        found_ = RowsInOrder(sorted_, rows, table_.GetRowCount());
+}
+
 void ShownSongs::SetSort(SortOrder sort) {
     sort_ = sort;
     Update();
@@ -60,6 +70,11 @@ void ShownSongs::Update() {
         SortRows(table_, sorted_, sort_);
     }
     ApplyQuery();
+}
+
+void ShownSongs::Update(SongQuery query) {
+    query_ = std::move(query);
+    Update();
 }
 
 void ShownSongs::ApplyQuery() {

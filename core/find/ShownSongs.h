@@ -37,12 +37,14 @@ class ShownSongs {
     std::span<const int> Listed() const;
 
     void SetQuery(SongQuery query);
+    // Shows what `query` keeps as found elsewhere (a FindJob) on this table as it is now:
+    // `rows` are table rows, ascending.
+    void ShowFound(SongQuery query, std::vector<int> rows);
     void SetSort(SortOrder sort);
     // After the table's rows changed (a new Analyze): the same query and order, applied anew.
     void Update();
-    // Works out now what the filter keeps per table (see SongFilter::Prepare), so that the
-    // first query after loading is as quick as the next ones.
-    void PrepareQueries() { filter_.Prepare(table_); }
+    // The same with a newer query, which was not applied yet.
+    void Update(SongQuery query);
 
   private:
     void ApplyQuery();
