@@ -13,6 +13,8 @@ enum AppMessage : UINT {
     // An action has started or ended (wParam: ActionMark). Posted, it carries the time on
     // the clock that stamps input, and it comes before any input queued meanwhile.
     kActionMarkMessage,
+    // The find in the model's FindJob has a result waiting to be taken.
+    kSongsFoundMessage,
 };
 
 enum ActionMark : WPARAM { kActionStarted, kActionEnded };

@@ -117,6 +117,13 @@ bool MainWindow::RunAction(void (*handler)(MainWindow&)) {
     return actions_.Run([this, handler] { RunGuarded(*this, handler); });
 }
 
+// Found songs are shown between actions, never under one that works on the shown songs:
+// one that runs meanwhile has the result wait until its end.
+void MainWindow::ShowSongsFound() {
+    if (!actions_.Busy())
+        RunGuarded(*this, OnSongsFound);
+}
+
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -143,6 +150,11 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case kActionMarkMessage:
             actions_.Marked(wParam, static_cast<DWORD>(GetMessageTime()));
+            if (wParam == kActionEnded)
+                ShowSongsFound();
+            return 0;
+        case kSongsFoundMessage:
+            ShowSongsFound();
             return 0;
         case kWorkbookProgressMessage:
             exports_->OnProgressMessage();
@@ -150,6 +162,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kWorkbookDoneMessage:
             exports_->OnDoneMessage();
             actions_.RunWaiting();
+            ShowSongsFound();
             return 0;
         case WM_SETCURSOR:
             if (exports_ && exports_->OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)))
@@ -285,6 +298,8 @@ bool MainWindow::OnCreate() {
         ShowValueCounts(*this);
     });
     model_.ReplaceSongs(PresetSongs());
+    model_.finds.SetOnFound(
+        [window = window_] { PostMessageW(window, kSongsFoundMessage, 0, 0); });
     // The find window's text has changed already; the list follows it once it may.
     find_.SetOnQueryChanged(
         [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindQueryChanged); }); });

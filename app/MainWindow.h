@@ -69,6 +69,7 @@ class MainWindow : private WorkbookExportWindow {
     void Attach(HWND window);
     void Detach();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void ShowSongsFound();
     HWND Owner() const override { return window_; }
     std::vector<HWND> Actions() const override;
     bool OnCreate();

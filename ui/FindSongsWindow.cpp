@@ -14,7 +14,6 @@ namespace {
 
 constexpr wchar_t kFindClass[] = L"QordaleFind";
 constexpr wchar_t kFindCaption[] = L"查找歌曲";
-constexpr UINT_PTR kTypingTimer = 1;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 // A list's selection changes in several steps for one click (the old rows cleared, the new
@@ -133,12 +132,6 @@ LRESULT FindSongsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {
                 FrameSize(kFindMinimumClientSize).cx, FrameSize(kFindMinimumClientSize).cy};
             return 0;
-        case WM_TIMER:
-            if (wParam == kTypingTimer) {
-                KillTimer(window_, kTypingTimer);
-                QueryChanged();
-            }
-            return 0;
         case WM_CLOSE:
             DestroyWindow(window_);
             return 0;
@@ -172,11 +165,7 @@ void FindSongsWindow::OnCommand(int id, int code) {
     if (id == IDCANCEL) {  // Esc, through the loop's IsDialogMessage
         Close();
     } else if (id == 查找文本 && code == EN_CHANGE) {
-        if (typingPause_ == 0) {
-            QueryChanged();
-        } else {
-            SetTimer(window_, kTypingTimer, typingPause_, nullptr);  // starts the wait afresh
-        }
+        QueryChanged();
     } else if (id == 查找范围 && code == CBN_SELCHANGE) {
         const LRESULT chosen = SendMessageW(GetDlgItem(window_, 查找范围), CB_GETCURSEL, 0, 0);
         if (chosen >= 0 && chosen < kSearchScopeCount)
@@ -225,7 +214,6 @@ void FindSongsWindow::OnChoiceChanged() {
 }
 
 void FindSongsWindow::QueryChanged() {
-    KillTimer(window_, kTypingTimer);
     if (onQueryChanged_)
         onQueryChanged_();
 }

@@ -18,11 +18,11 @@ namespace qordale {
 
 // The modeless tool window "查找歌曲", owned by the main window: a text box, where to look,
 // a line saying how many songs are shown, and the lists of languages, categories and
-// singers to narrow the songs by. It tells its owner of a new query (after a pause in
-// typing, or at once for a new choice of where to look), of a new choice of values and of
-// its closing; Esc or the close box closes it. It is made when opened and destroyed when
-// closed, so every opening starts from an empty text and no values chosen; the choice of
-// where to look is kept. It can be resized, and the lists take the room.
+// singers to narrow the songs by. It tells its owner of a new query at every change of the
+// text or of where to look, of a new choice of values and of its closing; Esc or the close
+// box closes it. It is made when opened and destroyed when closed, so every opening starts
+// from an empty text and no values chosen; the choice of where to look is kept. It can be
+// resized, and the lists take the room.
 class FindSongsWindow {
   public:
     static bool Register(HINSTANCE instance);
@@ -39,8 +39,6 @@ class FindSongsWindow {
         onNarrowingChanged_ = std::move(onChange);
     }
     void SetOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
-    // How long typing must pause before the query counts; 0 for at once.
-    void SetTypingPause(UINT milliseconds) { typingPause_ = milliseconds; }
 
     // Opens the window over `owner`, or brings it forward; the text box gets the focus.
     // False when it cannot be made (GetLastError tells why).
@@ -73,7 +71,6 @@ class FindSongsWindow {
     HWND window_ = nullptr;
     UiFont font_;
     SearchScope scope_ = SearchScope::kAllColumns;
-    UINT typingPause_ = 0;
     std::function<void()> onQueryChanged_;
     std::function<void()> onNarrowingChanged_;
     std::function<void()> onClosed_;

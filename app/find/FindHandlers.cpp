@@ -11,20 +11,20 @@ namespace qordale {
 
 namespace {
 
-// Filtering a small list takes a few milliseconds, so it follows every key at once; a
-// million rows take tens of milliseconds under wine, so the filter waits for a pause in
-// typing and keys never queue up behind it.
-constexpr int kFilterAtOnceRows = 100000;
-constexpr UINT kTypingPauseMs = 150;
-
-UINT TypingPauseFor(const SongTable& songs) {
-    return songs.GetRowCount() > kFilterAtOnceRows ? kTypingPauseMs : 0;
-}
-
 void ShowFindResult(MainWindow& window) {
     window.SongList().ShowNewRows();
     ShowSongCount(window);
     ShowValueCounts(window);
+}
+
+// The rows the narrowing leaves, at once; nothing still being found may come after them.
+void ShowWithoutQuery(MainWindow& window) {
+    SongModel& model = window.Model();
+    model.finds.Stop();
+    if (model.shown.Query().Empty())
+        return;
+    model.shown.SetQuery(SongQuery());
+    ShowFindResult(window);
 }
 
 }  // namespace
@@ -40,22 +40,36 @@ void ShowValueCounts(MainWindow& window) {
 
 void OpenFindWindow(MainWindow& window) {
     FindSongsWindow& find = window.Find();
-    find.SetTypingPause(TypingPauseFor(window.Model().songs));
     if (!find.Open(window.Window())) {
         ShowError(window.Window(), L"无法打开“查找歌曲”窗口。", GetLastError());
         return;
     }
     ShowSongCount(window);
-    // A tenth of a second for a million songs, spent before the first key rather than after.
-    window.Model().shown.PrepareQueries();
+    // A tenth of a second for a million songs, spent on the find's thread before the first key.
+    window.Model().finds.Prepare();
+    window.Model().shown.PrepareValues();
     ShowValueCounts(window);
 }
 
+// The list keeps what it shows until the new find is in: whatever works on the shown songs
+// meanwhile (全选, a pick, a sort) takes those, which the list and 标签4 show.
 void OnFindQueryChanged(MainWindow& window) {
     FindSongsWindow& find = window.Find();
-    window.Model().shown.SetQuery(SongQuery(find.Text(), find.Scope()));
+    SongQuery query(find.Text(), find.Scope());
+    if (query.Empty()) {
+        ShowWithoutQuery(window);
+        return;
+    }
+    window.Model().finds.Start(std::move(query));
+}
+
+void OnSongsFound(MainWindow& window) {
+    SongModel& model = window.Model();
+    std::optional<FindJob::Found> found = model.finds.Take();
+    if (!found)
+        return;
+    model.shown.ShowFound(std::move(found->query), std::move(found->rows));
     ShowFindResult(window);
-    find.SetTypingPause(TypingPauseFor(window.Model().songs));  // Analyze may have changed it
 }
 
 void OnFindNarrowingChanged(MainWindow& window) {
@@ -64,11 +78,12 @@ void OnFindNarrowingChanged(MainWindow& window) {
 }
 
 void OnFindClosed(MainWindow& window) {
-    ShownSongs& shown = window.Model().shown;
-    if (!shown.Filtered())
+    SongModel& model = window.Model();
+    model.finds.Stop();
+    if (!model.shown.Filtered())
         return;
-    shown.SetNarrowing(Narrowing());
-    shown.SetQuery(SongQuery());
+    model.shown.SetNarrowing(Narrowing());
+    model.shown.SetQuery(SongQuery());
     ShowFindResult(window);
 }
 

@@ -26,7 +26,7 @@ void OnAnalyzeClicked(MainWindow& window) {
     SetWindowTextGbk(window.PickCountBox(), FormatHalf(model.PickableCount()));
     UpdateWindow(window.Window());
     if (window.Find().IsOpen())
-        model.shown.PrepareQueries();  // for the next key in the find window
+        model.finds.Prepare();  // for the next key in the find window
 
     if (summary.NoLineHasNineFields()) {
         ShowWarning(window.Window(), L"此文件不像视易搜歌文件：没有一行含有 9 个以“||”分隔的字段");

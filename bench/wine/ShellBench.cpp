@@ -202,7 +202,7 @@ class Bench : public test::SongFileTest {
     using SongFileTest::TearDown;
 
     // A change of the find text as the user makes it, to the list repainted with the result:
-    // the pause in typing, the filter, the count and the paint. Then the column sorts.
+    // the find on its thread, the count and the paint. Then the column sorts.
     void FindAndSort(HWND list) {
         Report("find: what the filter works out once per new table", Seconds([&] {
                    SongFilter fresh;
@@ -244,6 +244,7 @@ class Bench : public test::SongFileTest {
         test::PumpUntil([&] { return window.Model().shown.Filtered(); });
         Report("  the filter and repaint alone, \"zhou\"", Seconds([&] {
                    OnFindQueryChanged(window);
+                   test::PumpUntil([&] { return !window.Model().finds.Unfinished(); });
                    UpdateWindow(list);
                }));
         window.Find().Close();

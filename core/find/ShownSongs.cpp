@@ -49,6 +49,16 @@ void ShownSongs::SetQuery(SongQuery query) {
     ApplyQuery();
 }
 
+void ShownSongs::ShowFound(SongQuery query, std::vector<int> rows) {
+    query_ = std::move(query);
+    if (query_.Empty()) {
+        ApplyQuery();
+        return;
+    }
+    found_ = sort_.InFileOrder() ? std::move(rows) : RowsInOrder(sorted_, rows, table_.GetRowCount());
+    ApplyNarrowing();
+}
+
 void ShownSongs::SetSort(SortOrder sort) {
     sort_ = sort;
     Update();
@@ -69,8 +79,7 @@ NarrowTallies ShownSongs::CountValues() {
     return qordale::CountValues(values_, mask, table_.Marks(), query_.Empty() ? nullptr : &found_);
 }
 
-void ShownSongs::PrepareQueries() {
-    filter_.Prepare(table_);
+void ShownSongs::PrepareValues() {
     values_.Prepare(table_);
 }
 
@@ -82,6 +91,11 @@ void ShownSongs::Update() {
         SortRows(table_, sorted_, sort_);
     }
     ApplyQuery();
+}
+
+void ShownSongs::Update(SongQuery query) {
+    query_ = std::move(query);
+    Update();
 }
 
 void ShownSongs::ApplyQuery() {

@@ -40,6 +40,9 @@ class ShownSongs {
     std::span<const int> Listed() const;
 
     void SetQuery(SongQuery query);
+    // Shows what `query` keeps as found elsewhere (a FindJob) on this table as it is now:
+    // `rows` are table rows, ascending.
+    void ShowFound(SongQuery query, std::vector<int> rows);
     void SetSort(SortOrder sort);
     // Shows only the rows that match the query and pass the narrowing; chosen values that no
     // row has are dropped, here and after the rows change.
@@ -51,10 +54,10 @@ class ShownSongs {
     NarrowTallies CountValues();
     // After the table's rows changed (a new Analyze): the same query and order, applied anew.
     void Update();
-    // Works out now what the filter keeps per table (see SongFilter::Prepare), so that the
-    // first query after loading is as quick as the next ones.
-    // The same for the narrowing's values.
-    void PrepareQueries();
+    // The same with a newer query, which was not applied yet.
+    void Update(SongQuery query);
+    // Numbers the narrowing's values now, so that the find window's lists show at once.
+    void PrepareValues();
 
   private:
     void ApplyQuery();

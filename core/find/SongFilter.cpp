@@ -150,20 +150,24 @@ bool SongFilter::IsLetterFormAt(int row, std::string_view bytes, std::size_t at)
     return false;
 }
 
+std::vector<int> RowsInOrder(std::span<const int> order, std::span<const int> rows, int rowCount) {
+    std::vector<std::uint8_t> among(static_cast<std::size_t>(rowCount), 0);
+    for (int row : rows) among[static_cast<std::size_t>(row)] = 1;
+    std::vector<int> kept;
+    kept.reserve(rows.size());
+    for (int row : order) {
+        if (row >= 0 && row < rowCount && among[static_cast<std::size_t>(row)])
+            kept.push_back(row);
+    }
+    return kept;
+}
+
 std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& query,
                                        std::span<const int> order) {
     if (query.Empty())
         return {order.begin(), order.end()};
     Match(table, query, rows_);
-    shown_.assign(static_cast<std::size_t>(table.GetRowCount()), 0);
-    for (int row : rows_) shown_[static_cast<std::size_t>(row)] = 1;
-    std::vector<int> shown;
-    shown.reserve(rows_.size());
-    for (int row : order) {
-        if (row >= 0 && row < table.GetRowCount() && shown_[static_cast<std::size_t>(row)])
-            shown.push_back(row);
-    }
-    return shown;
+    return RowsInOrder(order, rows_, table.GetRowCount());
 }
 
 std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& query) {

@@ -15,6 +15,10 @@ namespace qordale {
 // to know of the rows (where each begins, a sketch of the initials of its title and singer,
 // which rows hold full-width or accented letters) is worked out once per content of the
 // table and kept until the table changes.
+// The rows of `order` (table rows in the list's order) that are among `rows` (ascending), in
+// the order of `order`; rows outside a table of `rowCount` rows are left out.
+std::vector<int> RowsInOrder(std::span<const int> order, std::span<const int> rows, int rowCount);
+
 class SongFilter {
   public:
     // The rows of `order` (table rows in the list's order) whose songs match the query, in
@@ -71,7 +75,6 @@ class SongFilter {
     std::vector<int> foldedHits_;
     std::vector<int> initialsHits_;
     std::vector<int> rows_;
-    std::vector<std::uint8_t> shown_;
 };
 
 }  // namespace qordale

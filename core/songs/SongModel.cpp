@@ -24,20 +24,29 @@ void SongModel::ChangeMarks(MarkStepKind kind, Change change) {
     Changed();
 }
 
+void SongModel::ShowAnew(std::optional<SongQuery> unfinished) {
+    if (unfinished)
+        shown.Update(std::move(*unfinished));
+    else
+        shown.Update();
+}
+
 SongTextSummary SongModel::Analyze() {
     history_.Clear();  // before the parse, which may want the memory
+    std::optional<SongQuery> unfinished = finds.Stop();
     const SongTextSummary summary = ParseSongText(rawText.Bytes(), table_);
     analyzed_ = true;
     analyzedPath = loadedPath;
-    shown.Update();
+    ShowAnew(std::move(unfinished));
     Changed();
     return summary;
 }
 
 void SongModel::ReplaceSongs(SongTable table) {
     history_.Clear();
+    std::optional<SongQuery> unfinished = finds.Stop();
     table_ = std::move(table);
-    shown.Update();
+    ShowAnew(std::move(unfinished));
     Changed();
 }
 

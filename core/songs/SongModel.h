@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "FindJob.h"
 #include "IndexedText.h"
 #include "MarkHistory.h"
 #include "RecordParser.h"
@@ -30,6 +31,9 @@ class SongModel {
     // The songs, for reading; they change only through the rules below.
     const SongTable& songs{table_};
     ShownSongs shown{table_};  // which songs the list shows, in which order
+    // Finds off the caller's thread; what it finds is shown once taken (shown.ShowFound).
+    // Replacing the songs stops it, and applies the query it had not finished.
+    FindJob finds{table_};
 
     IndexedText rawText;  // the loaded file's bytes (or the raw-text box's preset text)
     std::filesystem::path loadedPath;
@@ -85,6 +89,7 @@ class SongModel {
 
   private:
     void Changed() const;
+    void ShowAnew(std::optional<SongQuery> unfinished);
     template <typename Change>
     void ChangeMarks(MarkStepKind kind, Change change);
 

@@ -154,5 +154,32 @@ TEST_F(FindSongs, AnalyzeWithTheFindWindowOpenFiltersTheNewList) {
     EXPECT_EQ(Caption(Control(编辑框3)), L"1.5") << "half of the songs shown";
 }
 
+// Keys typed faster than a find of 30,000 songs: each change starts a find at once, a newer
+// one replaces an older, and the list, its count and 标签4 end with the final text's songs.
+TEST_F(FindSongs, FastTypingShowsTheSongsOfTheFinalText) {
+    constexpr int kSongs = 30000;
+    const wchar_t* const singers[] = {L"周杰伦", L"周华健", L"刘德华"};
+    std::vector<Song> songs;
+    Songs wanted;
+    for (int song = 1; song <= kSongs; ++song) {
+        songs.push_back(
+            {std::to_string(20000000 + song), L"歌", singers[song % 3], L"流行", L"国语"});
+        if (song % 3 == 0)
+            wanted.push_back(song);
+    }
+    LoadSongs(songs);
+    ASSERT_TRUE(OpenFindWithKeys());
+    HWND text = GetDlgItem(FindWindowHandle(), 查找文本);
+    // 周华健, then two back and 杰伦: 周, 周华 and 周杰 show other songs on the way.
+    for (const wchar_t ch : std::wstring(L"周华健\b\b杰伦")) PostMessageW(text, WM_CHAR, ch, 0);
+    ASSERT_TRUE(test::PumpProgramUntil(
+        window, [&] { return Caption(text) == L"周杰伦" && !window.Model().finds.Unfinished(); }));
+    PumpUntilFound();
+    EXPECT_EQ(ShownSongs(), wanted);
+    const std::wstring count = std::to_wstring(wanted.size());
+    EXPECT_EQ(CountLine(), L"显示 " + count + L" 首，共 " + std::to_wstring(kSongs) + L" 首");
+    EXPECT_EQ(Caption(Control(标签4)), count);
+}
+
 }  // namespace
 }  // namespace qordale

@@ -70,7 +70,7 @@ bool SongListTest::OpenFindWithKeys() {
 void SongListTest::SetFindText(const std::wstring& text) {
     SendMessageW(GetDlgItem(FindWindowHandle(), 查找文本), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(text.c_str()));
-    PumpPending();
+    PumpUntilFound();
 }
 
 void SongListTest::ChooseScope(int position) {
@@ -79,6 +79,13 @@ void SongListTest::ChooseScope(int position) {
     // CB_SETCURSEL does not notify; the user's choice does.
     SendMessageW(FindWindowHandle(), WM_COMMAND, MAKEWPARAM(查找范围, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(scopes));
+    PumpUntilFound();
+}
+
+// The find runs on a thread of its own; its result comes back as a message.
+void SongListTest::PumpUntilFound() {
+    PumpProgramUntil(window, [&] { return !window.Model().finds.Unfinished(); });
+    PumpPending();
 }
 
 std::wstring SongListTest::CountLine() {

@@ -32,6 +32,8 @@ class SongListTest : public SongFileTest {
     HWND FindWindowHandle() { return window.Find().Window(); }
     void SetFindText(const std::wstring& text);
     void ChooseScope(int position);
+    // Until the find of the last change of the text or scope is shown.
+    void PumpUntilFound();
     std::wstring CountLine();
 
     // Points of the list's client area: the middle of a cell, and of a row's check box.
