@@ -40,9 +40,9 @@ bool ActionGate::Run(const std::function<void()>& action) {
         PostMessageW(window_, kActionMarkMessage, kActionStarted, 0);
     action();
     // What waited for this action runs before the gate opens again.
-    while (waiting_ && !(background_ && background_())) {
-        const std::function<void()> next = std::move(waiting_);
-        waiting_ = nullptr;
+    while (!waiting_.empty() && !(background_ && background_())) {
+        const std::function<void()> next = std::move(waiting_.front().action);
+        waiting_.erase(waiting_.begin());
         next();
     }
     running_ = false;
@@ -60,19 +60,20 @@ void ActionGate::Marked(WPARAM mark, DWORD time) {
     endedAt_ = time;
 }
 
-void ActionGate::RunWhenFree(std::function<void()> action) {
+void ActionGate::RunWhenFree(int kind, std::function<void()> action) {
     if (Busy()) {
-        waiting_ = std::move(action);
+        std::erase_if(waiting_, [kind](const Waiting& waiting) { return waiting.kind == kind; });
+        waiting_.push_back({kind, std::move(action)});
         return;
     }
     Run(action);
 }
 
 void ActionGate::RunWaiting() {
-    if (!waiting_ || Busy())
+    if (waiting_.empty() || Busy())
         return;
-    const std::function<void()> next = std::move(waiting_);
-    waiting_ = nullptr;
+    const std::function<void()> next = std::move(waiting_.front().action);
+    waiting_.erase(waiting_.begin());
     Run(next);
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 namespace qordale {
 
@@ -22,9 +23,10 @@ class ActionGate {
     // Runs `action` unless another runs; false when it was dropped.
     bool Run(const std::function<void()>& action);
     // Runs `action` now, or when the running action ends. Meant for state the user has
-    // already changed (the find window's text), which must not be lost: a later call
-    // replaces an earlier one still waiting.
-    void RunWhenFree(std::function<void()> action);
+    // already changed (the find window's text, its chosen values), which must not be lost:
+    // a later call of the same `kind` replaces an earlier one still waiting, and those of
+    // other kinds run too, in the order they came.
+    void RunWhenFree(int kind, std::function<void()> action);
     // After background work ended: what waited for it.
     void RunWaiting();
 
@@ -46,7 +48,11 @@ class ActionGate {
     // before the action ran.
     DWORD startedAt_ = 0;
     DWORD endedAt_ = 0;
-    std::function<void()> waiting_;
+    struct Waiting {
+        int kind;
+        std::function<void()> action;
+    };
+    std::vector<Waiting> waiting_;
     std::function<bool()> background_;
 };
 

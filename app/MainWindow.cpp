@@ -26,6 +26,9 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"QordaleMain";
 
+// What of the find window may wait for an action to end, each kind once.
+enum FindChange : int { kFindText, kFindValues, kFindClosing };
+
 // An auto check box turns its mark before it tells of the click; a click that is dropped
 // must not leave the box saying otherwise than the songs.
 void TurnBackAutoCheckBox(HWND control) {
@@ -298,15 +301,17 @@ bool MainWindow::OnCreate() {
         ShowValueCounts(*this);
     });
     model_.ReplaceSongs(PresetSongs());
-    model_.finds.SetOnFound(
-        [window = window_] { PostMessageW(window, kSongsFoundMessage, 0, 0); });
+    model_.finds.SetOnFound([window = window_] { PostMessageW(window, kSongsFoundMessage, 0, 0); });
     // The find window's text has changed already; the list follows it once it may.
-    find_.SetOnQueryChanged(
-        [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindQueryChanged); }); });
-    find_.SetOnNarrowingChanged(
-        [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindNarrowingChanged); }); });
-    find_.SetOnClosed(
-        [this] { actions_.RunWhenFree([this] { RunGuarded(*this, OnFindClosed); }); });
+    find_.SetOnQueryChanged([this] {
+        actions_.RunWhenFree(kFindText, [this] { RunGuarded(*this, OnFindQueryChanged); });
+    });
+    find_.SetOnNarrowingChanged([this] {
+        actions_.RunWhenFree(kFindValues, [this] { RunGuarded(*this, OnFindNarrowingChanged); });
+    });
+    find_.SetOnClosed([this] {
+        actions_.RunWhenFree(kFindClosing, [this] { RunGuarded(*this, OnFindClosed); });
+    });
     DragAcceptFiles(window_, TRUE);
     exports_ = std::make_unique<WorkbookExport>(static_cast<const WorkbookExportWindow&>(*this));
     actions_.SetBackgroundWork([this] { return exports_->Running(); });

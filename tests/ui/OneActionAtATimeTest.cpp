@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +159,11 @@ TEST_F(PressesDuringAnAction, TextTypedIntoTheFindWindowDuringACollectionIsFound
     window.RunAction(OpenFindWindow);
     HWND text = GetDlgItem(window.Find().Window(), 查找文本);
     ASSERT_TRUE(text);
+    // A value chosen in the language list, told of by a posted message, and the text: both
+    // come during the walk, and neither may take the other's place.
+    HWND languages = GetDlgItem(window.Find().Window(), 语种列表);
+    ASSERT_TRUE(languages);
+    ListView_SetItemState(languages, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     for (const wchar_t ch : std::wstring(L"20000005")) PostMessageW(text, WM_CHAR, ch, 0);
     Click(按钮5);
     EXPECT_TRUE(window.CodeBuffer().Bytes() == CodesOf(1, kFew))
@@ -164,6 +171,7 @@ TEST_F(PressesDuringAnAction, TextTypedIntoTheFindWindowDuringACollectionIsFound
     test::PumpProgramUntil(window, [&] { return window.Model().shown.Count() == 1; }, 3000);
     EXPECT_EQ(window.Model().shown.Count(), 1);
     EXPECT_EQ(test::Caption(Control(标签4)), L"1");
+    EXPECT_FALSE(window.Model().shown.Narrowed().Empty()) << "the chosen language was lost";
 }
 
 }  // namespace
