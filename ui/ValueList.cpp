@@ -12,7 +12,8 @@ namespace qordale {
 namespace {
 
 enum Column : int { kValueColumn, kSongsColumn, kCheckedColumn, kBarColumn };
-constexpr int kFixedWidths[] = {76, 44, 40};
+// The counts take up to seven digits: a million songs.
+constexpr int kFixedWidths[] = {56, 52, 50};
 constexpr int kLeastBarWidth = 24;
 constexpr COLORREF kBarColour = RGB(170, 198, 236);
 constexpr COLORREF kCheckedBarColour = RGB(46, 96, 176);
