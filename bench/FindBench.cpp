@@ -18,6 +18,7 @@
 #include "SongFileGenerator.h"
 #include "SongFilter.h"
 #include "SongSort.h"
+#include "TablePreparation.h"
 
 namespace {
 
@@ -190,6 +191,30 @@ void BenchSort(const qordale::SongTable& table, const char* label, qordale::Sort
     std::printf("sort by %-22s %8.2f ms\n", label, bestMs);
 }
 
+// The background work after an Analyze, from its start to the last order, and what a header
+// click then costs: every row taken from a worked-out order.
+void BenchPreparation(const qordale::SongTable& table) {
+    using qordale::SortDirection;
+    double preparedMs = 1e300, ascendingMs = 1e300, descendingMs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        qordale::TablePreparation prepared(table);
+        const Stopwatch whole;
+        prepared.Start();
+        prepared.Wait();
+        preparedMs = std::min(preparedMs, whole.Milliseconds());
+        const qordale::ColumnOrder& order = *prepared.Order(qordale::kTitleColumn);
+        const Stopwatch ascending;
+        order.Rows(SortDirection::kAscending, {});
+        ascendingMs = std::min(ascendingMs, ascending.Milliseconds());
+        const Stopwatch descending;
+        order.Rows(SortDirection::kDescending, {});
+        descendingMs = std::min(descendingMs, descending.Milliseconds());
+    }
+    std::printf("values and every column's order, in the background: %8.2f ms\n", preparedMs);
+    std::printf("a worked-out order by title, every row: %6.2f ms, descending %6.2f ms\n",
+                ascendingMs, descendingMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,5 +249,6 @@ int main(int argc, char** argv) {
     BenchSort(table, "code, ascending:", {qordale::kCodeColumn, SortDirection::kAscending});
     BenchSort(table, "singer, ascending:", {qordale::kSingerColumn, SortDirection::kAscending});
     BenchSort(table, "category, ascending:", {qordale::kCategoryColumn, SortDirection::kAscending});
+    BenchPreparation(table);
     return 0;
 }

@@ -34,7 +34,9 @@ constexpr std::array<std::string_view, 4> kExtraFields = {"MTV", "VCD", "KTV", "
 
 class LineWriter {
   public:
-    explicit LineWriter(std::uint64_t seed) : random_(seed) {}
+    LineWriter(std::uint64_t seed, int singerCount) : random_(seed) {
+        for (int i = 0; i < singerCount; ++i) singers_.push_back(Singer());
+    }
 
     // The nine fields of one song, plus any extra ones.
     std::vector<std::string> Song(int id) {
@@ -48,7 +50,7 @@ class LineWriter {
         fields[5] = Chance(10) ? '1' : '0';
         fields[6] = Chance(3) ? "" : std::string(Pick(kCategories));
         fields[7] = std::string(Pick(kLanguages));
-        fields[8] = Singer();
+        fields[8] = singers_.empty() ? Singer() : PooledSinger();
         if (Chance(60)) {
             for (std::uint64_t n = 1 + Below(3); n > 0; --n) {
                 fields.push_back(Chance(50) ? std::to_string(Below(100))
@@ -134,6 +136,14 @@ class LineWriter {
         return singer;
     }
 
+    // The cube of a uniform draw: the first singers of the pool are by far the most common.
+    const std::string& PooledSinger() {
+        const double uniform = static_cast<double>(Below(1u << 30)) / (1u << 30);
+        return singers_[static_cast<std::size_t>(uniform * uniform * uniform *
+                                                 static_cast<double>(singers_.size()))];
+    }
+
+    std::vector<std::string> singers_;
     std::mt19937_64 random_;  // its output is fixed by the standard, unlike the distributions'
 };
 
@@ -149,8 +159,12 @@ void AppendLine(const std::vector<std::string>& fields, std::size_t fieldCount, 
 }  // namespace
 
 GeneratedSongFile GenerateSongFile(int lineCount, std::uint64_t seed) {
+    return GenerateSongFile(lineCount, seed, 0);
+}
+
+GeneratedSongFile GenerateSongFile(int lineCount, std::uint64_t seed, int singerCount) {
     GeneratedSongFile file;
-    LineWriter writer(seed);
+    LineWriter writer(seed, singerCount);
     file.text.reserve(static_cast<std::size_t>(lineCount > 0 ? lineCount : 0) * 72);
     for (int line = 1; line <= lineCount; ++line) {
         std::vector<std::string> fields = writer.Song(line);

@@ -18,6 +18,10 @@ struct GeneratedSongFile {
 };
 
 GeneratedSongFile GenerateSongFile(int lineCount, std::uint64_t seed);
+// The same with the singers drawn from `singerCount` of them as a library has them: a few
+// sing many songs, most a few. With 0 each song's singer is made afresh, so nearly every
+// singer is distinct, as the overload above makes them.
+GeneratedSongFile GenerateSongFile(int lineCount, std::uint64_t seed, int singerCount);
 
 // About `bytes` bytes of what a field splitter finds hardest, for comparing two of them:
 // bars alone and in runs, CR and LF alone and paired, runs of GBK lead bytes of every length

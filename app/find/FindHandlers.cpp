@@ -47,8 +47,7 @@ void OpenFindWindow(MainWindow& window) {
     ShowSongCount(window);
     // A tenth of a second for a million songs, spent on the find's thread before the first key.
     window.Model().finds.Prepare();
-    window.Model().shown.PrepareValues();
-    ShowValueCounts(window);
+    ShowValueCounts(window);  // with the values numbered in the background after Analyze
 }
 
 // The list keeps what it shows until the new find is in: whatever works on the shown songs

@@ -316,8 +316,10 @@ class Bench : public test::SongFileTest {
         for (int round = 0; round < 5; ++round) {
             steps.push_back(timed(doStep));
             SetFocus(list);  // the keys are a text box's own when it has the focus
-            undos.push_back(timed([&] { window.RunAction(SongListCommandHandler(kUndoMarksCommand)); }));
-            redos.push_back(timed([&] { window.RunAction(SongListCommandHandler(kRedoMarksCommand)); }));
+            undos.push_back(
+                timed([&] { window.RunAction(SongListCommandHandler(kUndoMarksCommand)); }));
+            redos.push_back(
+                timed([&] { window.RunAction(SongListCommandHandler(kRedoMarksCommand)); }));
             window.RunAction(SongListCommandHandler(kUndoMarksCommand));
             Settle();
         }
@@ -335,11 +337,16 @@ class Bench : public test::SongFileTest {
         }
     }
 
-    void Run(int lines, int workbookRows) {
-        const GeneratedSongFile file = GenerateSongFile(lines, 42);
+    // `only`: the parts to run after Analyze, "find", "values", "marks"; empty for all.
+    void Run(int lines, int workbookRows, int singers, const std::wstring& only) {
+        const auto runs = [&](const wchar_t* part) {
+            return only.empty() || only.find(part) != std::wstring::npos;
+        };
+        const GeneratedSongFile file = GenerateSongFile(lines, 42, singers);
         const std::wstring path = folder.File(L"songs.txt");
         test::WriteFileBytes(path, file.text);
-        std::printf("song file: %d lines, %.1f MB\n", lines, file.text.size() / 1e6);
+        std::printf("song file: %d lines, %.1f MB, singers drawn from %d (0: each made afresh)\n",
+                    lines, file.text.size() / 1e6, singers);
 
         HWND list = Control(超级列表框1);
         double shown = 0;
@@ -366,6 +373,8 @@ class Bench : public test::SongFileTest {
                    warned = warning.Seconds();
                }));
         Report("  of which until the warning shows (parse, fill, paint)", warned - analyzeStart);
+        window.Model().shown.Preparation().Wait();
+        Report("the values and every column's order ready, after Analyze", Now() - warned);
         std::printf("rows: %d\n", window.Model().songs.GetRowCount());
         Settle();
         Report("song list: set the row count and first paint", Seconds([&] {
@@ -384,8 +393,12 @@ class Bench : public test::SongFileTest {
                    window.SongList().EnsureRowVisible(500000);
                    UpdateWindow(list);
                }));
-        FindAndSort(list);
-        NarrowByValues(list);
+        if (runs(L"find"))
+            FindAndSort(list);
+        if (runs(L"values"))
+            NarrowByValues(list);
+        if (!runs(L"marks"))
+            return;
         const double checkAllOn = Seconds([&] {
             Click(选择框1);
             UpdateWindow(list);
@@ -584,10 +597,14 @@ class Bench : public test::SongFileTest {
 int wmain(int argc, wchar_t** argv) {
     const int lines = argc > 1 ? _wtoi(argv[1]) : 1000000;
     const int workbookRows = argc > 2 ? _wtoi(argv[2]) : 100000;
+    // A library of a million songs holds about a hundred thousand singers; 0 makes nearly
+    // every song's singer its own.
+    const int singers = argc > 3 ? _wtoi(argv[3]) : 100000;
+    const std::wstring only = argc > 4 ? argv[4] : L"";
     qordale::MainWindow::Register(GetModuleHandleW(nullptr));
     qordale::Bench bench;
     bench.SetUp();
-    bench.Run(lines, workbookRows);
+    bench.Run(lines, workbookRows, singers, only);
     bench.TearDown();
     return 0;
 }

@@ -104,15 +104,16 @@ void ColumnValues::SortInGbkOrder() {
     for (std::size_t i = 0; i < keys.size(); ++i) gbkOrder_[i] = keys[i].value;
 }
 
+void NarrowValues::BuildList(const SongTable& table, int list) {
+    lists_[static_cast<std::size_t>(list)].Build(table,
+                                                 kNarrowColumns[static_cast<std::size_t>(list)]);
+}
+
 void NarrowValues::Prepare(const SongTable& table) {
     if (PreparedFor(table))
         return;
-    RunOnWorkers(kNarrowListCount, [&](int list) {
-        lists_[static_cast<std::size_t>(list)].Build(
-            table, kNarrowColumns[static_cast<std::size_t>(list)]);
-    });
-    revision_ = table.Revision();
-    prepared_ = true;
+    RunOnWorkers(kNarrowListCount, [&](int list) { BuildList(table, list); });
+    Built(table.Revision());
 }
 
 }  // namespace qordale

@@ -51,6 +51,13 @@ class NarrowValues {
     // Numbers the values anew when the table's cells changed since the last call; the three
     // columns are numbered on the worker threads at once.
     void Prepare(const SongTable& table);
+    // The same a list at a time, for whoever runs the lists on threads of its own (each list
+    // on one thread); once all are built, Built(revision) says for which content of the table.
+    void BuildList(const SongTable& table, int list);
+    void Built(std::uint64_t revision) {
+        revision_ = revision;
+        prepared_ = true;
+    }
     bool PreparedFor(const SongTable& table) const {
         return prepared_ && revision_ == table.Revision();
     }

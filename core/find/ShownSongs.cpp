@@ -55,13 +55,36 @@ void ShownSongs::ShowFound(SongQuery query, std::vector<int> rows) {
         ApplyQuery();
         return;
     }
-    found_ = sort_.InFileOrder() ? std::move(rows) : RowsInOrder(sorted_, rows, table_.GetRowCount());
+    found_ =
+        sort_.InFileOrder() ? std::move(rows) : RowsInOrder(sorted_, rows, table_.GetRowCount());
     ApplyNarrowing();
 }
 
+// The rows shown stay the same: only their order changes, so no query is run again.
 void ShownSongs::SetSort(SortOrder sort) {
     sort_ = sort;
-    Update();
+    sorted_.clear();
+    if (!sort_.InFileOrder()) {
+        if (const ColumnOrder* order = prepared_.Order(sort_.column)) {
+            sorted_ = order->Rows(sort_.direction, {});
+        } else {
+            sorted_.resize(static_cast<std::size_t>(table_.GetRowCount()));
+            std::iota(sorted_.begin(), sorted_.end(), 0);
+            SortRows(table_, sorted_, sort_);
+        }
+    }
+    if (!query_.Empty())
+        found_ = InListOrder(found_);
+    if (!narrowing_.Empty())
+        narrowed_ = InListOrder(narrowed_);
+}
+
+std::vector<int> ShownSongs::InListOrder(std::span<const int> rows) const {
+    if (!sort_.InFileOrder())
+        return RowsInOrder(sorted_, rows, table_.GetRowCount());
+    std::vector<int> inFileOrder(rows.begin(), rows.end());
+    std::sort(inFileOrder.begin(), inFileOrder.end());
+    return inFileOrder;
 }
 
 void ShownSongs::SetNarrowing(const Narrowing& narrowing) {
@@ -70,20 +93,17 @@ void ShownSongs::SetNarrowing(const Narrowing& narrowing) {
 }
 
 const NarrowValues& ShownSongs::Values() {
-    values_.Prepare(table_);
-    return values_;
+    return prepared_.Values();
 }
 
 NarrowTallies ShownSongs::CountValues() {
-    const NarrowingMask mask(Values(), narrowing_);
-    return qordale::CountValues(values_, mask, table_.Marks(), query_.Empty() ? nullptr : &found_);
-}
-
-void ShownSongs::PrepareValues() {
-    values_.Prepare(table_);
+    const NarrowValues& values = Values();
+    const NarrowingMask mask(values, narrowing_);
+    return qordale::CountValues(values, mask, table_.Marks(), query_.Empty() ? nullptr : &found_);
 }
 
 void ShownSongs::Update() {
+    prepared_.Start();
     sorted_.clear();
     if (!sort_.InFileOrder()) {
         sorted_.resize(static_cast<std::size_t>(table_.GetRowCount()));
@@ -116,10 +136,11 @@ void ShownSongs::ApplyNarrowing() {
         narrowed_.shrink_to_fit();
         return;
     }
-    const NarrowingMask mask(Values(), narrowing_);
+    const NarrowValues& values = Values();
+    const NarrowingMask mask(values, narrowing_);
     narrowing_ = mask.Occurring();
     const auto keep = [&](int row) {
-        if (mask.RowPasses(values_, row))
+        if (mask.RowPasses(values, row))
             narrowed_.push_back(row);
     };
     if (!query_.Empty()) {

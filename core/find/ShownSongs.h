@@ -8,6 +8,7 @@
 #include "SongQuery.h"
 #include "SongSort.h"
 #include "SongTable.h"
+#include "TablePreparation.h"
 
 namespace qordale {
 
@@ -16,7 +17,7 @@ namespace qordale {
 // the table's rows; this only says where each row is shown.
 class ShownSongs {
   public:
-    explicit ShownSongs(const SongTable& table) : table_(table) {}
+    explicit ShownSongs(const SongTable& table) : table_(table), prepared_(table) {}
     ShownSongs(const ShownSongs&) = delete;
     ShownSongs& operator=(const ShownSongs&) = delete;
 
@@ -43,6 +44,7 @@ class ShownSongs {
     // Shows what `query` keeps as found elsewhere (a FindJob) on this table as it is now:
     // `rows` are table rows, ascending.
     void ShowFound(SongQuery query, std::vector<int> rows);
+    // Orders the shown rows anew: at once by a column whose order is worked out already.
     void SetSort(SortOrder sort);
     // Shows only the rows that match the query and pass the narrowing; chosen values that no
     // row has are dropped, here and after the rows change.
@@ -52,16 +54,20 @@ class ShownSongs {
     // The drill-down counts of the lists for the query and the narrowing (see CountValues),
     // with the marks as they are now.
     NarrowTallies CountValues();
-    // After the table's rows changed (a new Analyze): the same query and order, applied anew.
+    // After the table's rows changed (a new Analyze): the same query and order, applied anew;
+    // the values and the columns' orders are worked out for the new rows in the background.
     void Update();
     // The same with a newer query, which was not applied yet.
     void Update(SongQuery query);
-    // Numbers the narrowing's values now, so that the find window's lists show at once.
-    void PrepareValues();
+    // Before the table's rows change: waits for the background work on them to end.
+    void StopPreparing() { prepared_.Stop(); }
+    // The background work, for tests and benchmarks that wait for it.
+    TablePreparation& Preparation() { return prepared_; }
 
   private:
     void ApplyQuery();
     void ApplyNarrowing();
+    std::vector<int> InListOrder(std::span<const int> rows) const;
 
     const SongTable& table_;
     SongFilter filter_;
@@ -69,7 +75,7 @@ class ShownSongs {
     SortOrder sort_;
     std::vector<int> sorted_;  // every row in sort_'s order; empty in file order
     std::vector<int> found_;   // the rows the query keeps, in list order
-    NarrowValues values_;
+    TablePreparation prepared_;
     Narrowing narrowing_;
     std::vector<int> narrowed_;  // of those, the rows the narrowing keeps, in list order
 };

@@ -1,6 +1,8 @@
 #include "SongSort.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -102,26 +104,99 @@ SortOrder NextSortOrder(SortOrder current, int clickedColumn) {
     return {};
 }
 
+namespace {
+
+constexpr int kKindCount = 3;
+constexpr int kBucketBits = 16;
+
+// Most keys differ in their first two bytes, or a number in its highest bits: one counting
+// pass puts the keys into buckets by those, in order, and each bucket, a few hundred keys
+// that fit the cache, is sorted on its own.
+void SortInBuckets(std::vector<SortKey>& keys, const KeyComparer& comparer) {
+    const auto before = [&](const SortKey& a, const SortKey& b) {
+        const int compared = comparer.Compare(a, b);
+        return compared != 0 ? compared < 0 : a.row < b.row;
+    };
+    if (keys.size() < (std::size_t{1} << kBucketBits)) {
+        std::sort(keys.begin(), keys.end(), before);
+        return;
+    }
+    std::array<std::uint64_t, kKindCount> used{};
+    for (const SortKey& key : keys) used[static_cast<std::size_t>(key.kind)] |= key.key;
+    std::array<int, kKindCount> shifts{};
+    for (std::size_t kind = 0; kind < used.size(); ++kind)
+        shifts[kind] = std::max(0, static_cast<int>(std::bit_width(used[kind])) - kBucketBits);
+    const auto bucketOf = [&](const SortKey& key) {
+        const auto kind = static_cast<std::size_t>(key.kind);
+        return (kind << kBucketBits) | static_cast<std::size_t>(key.key >> shifts[kind]);
+    };
+    std::vector<std::uint32_t> starts((std::size_t{kKindCount} << kBucketBits) + 1, 0);
+    for (const SortKey& key : keys) ++starts[bucketOf(key) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    std::vector<SortKey> sorted(keys.size());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (const SortKey& key : keys) sorted[next[bucketOf(key)]++] = key;
+    for (std::size_t bucket = 0; bucket + 1 < starts.size(); ++bucket) {
+        if (starts[bucket + 1] - starts[bucket] > 1) {
+            std::sort(sorted.begin() + starts[bucket], sorted.begin() + starts[bucket + 1], before);
+        }
+    }
+    keys.swap(sorted);
+}
+
+}  // namespace
+
+SortRuns SortRowsAscending(const SongTable& table, std::span<int> rows, int column) {
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    const bool numeric = column == kCodeColumn;
+    for (int row : rows)
+        keys.push_back(MakeKey(CellContent(table.GetCellText(row, column)), row, numeric));
+    const KeyComparer comparer(table, column);
+    SortInBuckets(keys, comparer);
+    SortRuns runs(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        rows[i] = static_cast<int>(keys[i].row);
+        runs[i] = i == 0 || comparer.Compare(keys[i - 1], keys[i]) != 0;
+    }
+    return runs;
+}
+
+std::vector<int> RowsInDirection(std::span<const int> ascending, const SortRuns& runs,
+                                 SortDirection direction, std::span<const std::uint8_t> keep) {
+    std::vector<int> rows;
+    rows.reserve(keep.empty() ? ascending.size() : 0);
+    const auto take = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const int row = ascending[i];
+            if (keep.empty() || keep[static_cast<std::size_t>(row)] != 0)
+                rows.push_back(row);
+        }
+    };
+    if (direction == SortDirection::kAscending) {
+        take(0, ascending.size());
+        return rows;
+    }
+    for (std::size_t end = ascending.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (!runs[start]) --start;
+        take(start, end);
+        end = start;
+    }
+    return rows;
+}
+
 void SortRows(const SongTable& table, std::span<int> rows, SortOrder order) {
     if (order.InFileOrder()) {
         std::sort(rows.begin(), rows.end());
         return;
     }
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size());
-    const bool numeric = order.column == kCodeColumn;
-    for (int row : rows) {
-        keys.push_back(MakeKey(CellContent(table.GetCellText(row, order.column)), row, numeric));
+    const SortRuns runs = SortRowsAscending(table, rows, order.column);
+    if (order.direction == SortDirection::kDescending) {
+        const std::vector<int> descending =
+            RowsInDirection(rows, runs, SortDirection::kDescending, {});
+        std::copy(descending.begin(), descending.end(), rows.begin());
     }
-    const KeyComparer comparer(table, order.column);
-    const bool descending = order.direction == SortDirection::kDescending;
-    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-        const int compared = comparer.Compare(a, b);
-        if (compared != 0)
-            return descending ? compared > 0 : compared < 0;
-        return a.row < b.row;
-    });
-    for (std::size_t i = 0; i < keys.size(); ++i) rows[i] = static_cast<int>(keys[i].row);
 }
 
 }  // namespace qordale

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "SongTable.h"
 
@@ -27,5 +29,17 @@ SortOrder NextSortOrder(SortOrder current, int clickedColumn);
 // Rows whose cells are equal stay in file order, in either direction, so sorting is stable
 // with respect to the file whatever order `rows` came in.
 void SortRows(const SongTable& table, std::span<int> rows, SortOrder order);
+
+// Where each run of equal cells begins in rows sorted ascending: a flag per position, the first
+// always set. A descending order is the runs taken from the last, each in file order.
+using SortRuns = std::vector<bool>;
+
+// Sorts table rows ascending by a column, as SortRows does, and gives the runs of equal cells.
+SortRuns SortRowsAscending(const SongTable& table, std::span<int> rows, int column);
+
+// Rows sorted ascending, with their runs, in `direction`; only the rows `keep` flags (a flag
+// per table row) unless it is empty.
+std::vector<int> RowsInDirection(std::span<const int> ascending, const SortRuns& runs,
+                                 SortDirection direction, std::span<const std::uint8_t> keep);
 
 }  // namespace qordale

@@ -34,6 +34,7 @@ void SongModel::ShowAnew(std::optional<SongQuery> unfinished) {
 SongTextSummary SongModel::Analyze() {
     history_.Clear();  // before the parse, which may want the memory
     std::optional<SongQuery> unfinished = finds.Stop();
+    shown.StopPreparing();
     const SongTextSummary summary = ParseSongText(rawText.Bytes(), table_);
     analyzed_ = true;
     analyzedPath = loadedPath;
@@ -45,6 +46,7 @@ SongTextSummary SongModel::Analyze() {
 void SongModel::ReplaceSongs(SongTable table) {
     history_.Clear();
     std::optional<SongQuery> unfinished = finds.Stop();
+    shown.StopPreparing();
     table_ = std::move(table);
     ShowAnew(std::move(unfinished));
     Changed();

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "IconvGbkToUtf8.h"
@@ -105,21 +106,69 @@ TEST(SongSort, CodesOfDigitsOnlyAreOrderedAsNumbers) {
 
 // Against a plain stable sort of the cells' texts, on a generated file: the keys and the tie
 // rule must give exactly that order.
+// Seventy thousand codes of every kind, large enough to be sorted in buckets, against a
+// stable sort by the rule: numbers by value, then the other codes by text.
+TEST(SongSort, ManyCodesAreOrderedAsNumbersThenAsText) {
+    std::mt19937 random(3);
+    std::vector<std::string> codes;
+    for (int i = 0; i < 70000; ++i) {
+        std::string code = std::to_string(10000000 + random() % 90000000);
+        switch (random() % 10) {
+            case 0:
+                code = "000" + code;
+                break;
+            case 1:
+                code += std::to_string(random()) + std::to_string(random());
+                break;
+            case 2:
+                code = "A" + code;
+                break;
+            case 3:
+                if (!codes.empty())
+                    code = codes[random() % codes.size()];
+                break;
+            default:
+                break;
+        }
+        codes.push_back(code);
+    }
+    const SongTable table = TableOfCells(kCodeColumn, codes);
+    const auto rank = [&](int row) {
+        const std::string& code = codes[static_cast<std::size_t>(row)];
+        const bool digits =
+            !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+        const std::size_t first = code.find_first_not_of('0');
+        const std::string value = first == std::string::npos ? "" : code.substr(first);
+        return digits ? std::tuple(0, value.size(), value) : std::tuple(1, std::size_t{0}, code);
+    };
+    std::vector<int> expected(codes.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return rank(a) < rank(b); });
+    EXPECT_EQ(Sorted(table, kCodeUp), expected);
+}
+
+// Large lists are sorted in buckets of their keys' first bytes, small ones at once: both.
 TEST(SongSort, MatchesAStableSortOfTheTexts) {
-    const GeneratedSongFile file = GenerateSongFile(3000, 17);
-    SongTable table;
-    ParseSongText(file.text, table);
-    for (int column : {kTitleColumn, kSingerColumn, kCategoryColumn, kLanguageColumn}) {
-        for (SortDirection direction : {SortDirection::kAscending, SortDirection::kDescending}) {
-            SCOPED_TRACE(testing::Message() << "column " << column);
-            std::vector<int> expected(static_cast<std::size_t>(table.GetRowCount()));
-            std::iota(expected.begin(), expected.end(), 0);
-            const auto text = [&](int row) { return CellContent(table.GetCellText(row, column)); };
-            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                return direction == SortDirection::kAscending ? text(a) < text(b)
-                                                              : text(b) < text(a);
-            });
-            EXPECT_EQ(Sorted(table, {column, direction}), expected);
+    for (int lines : {3000, 70000}) {
+        const GeneratedSongFile file = GenerateSongFile(lines, 17, lines / 50);
+        SongTable table;
+        ParseSongText(file.text, table);
+        for (int column : {kTitleColumn, kSingerColumn, kCategoryColumn, kLanguageColumn}) {
+            for (SortDirection direction :
+                 {SortDirection::kAscending, SortDirection::kDescending}) {
+                SCOPED_TRACE(testing::Message() << "column " << column);
+                std::vector<int> expected(static_cast<std::size_t>(table.GetRowCount()));
+                std::iota(expected.begin(), expected.end(), 0);
+                const auto text = [&](int row) {
+                    return CellContent(table.GetCellText(row, column));
+                };
+                std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                    return direction == SortDirection::kAscending ? text(a) < text(b)
+                                                                  : text(b) < text(a);
+                });
+                EXPECT_EQ(Sorted(table, {column, direction}), expected);
+            }
         }
     }
 }
