@@ -295,7 +295,10 @@ bool MainWindow::OnCreate() {
     // Whatever changed the songs or their marks, the list, 标签4, the caption and the find
     // window's counts follow.
     model_.SetOnSongsChanged([this] {
-        songList_->Refresh();
+        if (const FlippedRows* flipped = model_.FlippedMarks())
+            songList_->RefreshMarks(*flipped);
+        else
+            songList_->Refresh();
         ShowSongCount(*this);
         ShowCheckedCount(*this);
         ShowValueCounts(*this);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "GbkWide.h"
 #include "SongColumns.h"
 
@@ -48,10 +50,26 @@ void SongListView::Refresh() {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
+// Under wine a full repaint of the list takes some 20 ms, a row a tenth of that; the shown
+// rows are looked up among the flipped, whatever their number.
+void SongListView::RefreshMarks(const FlippedRows& flipped) {
+    const int top = ListView_GetTopIndex(window_);
+    const int end = std::min(shown_.Count(), top + ListView_GetCountPerPage(window_) + 1);
+    for (int index = top; index < end; ++index) {
+        if (flipped.Contains(shown_.RowAt(index)))
+            ListView_RedrawItems(window_, index, index);
+    }
+}
+
+// The new count and the scroll to the top each redraw the scroll bars under wine, some 20 ms
+// apiece: with drawing held back they are drawn once.
 void SongListView::ShowNewRows() {
+    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
     ClearSelection();
     Refresh();
     EnsureIndexVisible(0);
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window_, nullptr, FALSE);
     ShowSortArrow(shown_.Sort());
 }
 

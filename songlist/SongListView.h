@@ -30,6 +30,8 @@ class SongListView {
     const ShownSongs& Shown() const { return shown_; }
     // After the songs or their marks changed: the row count, and a repaint.
     void Refresh();
+    // After only these marks flipped: the rows shown of them are drawn anew, the rest stays.
+    void RefreshMarks(const FlippedRows& flipped);
     // Scrolls a table row into view, when it is shown.
     void EnsureRowVisible(int row);
     // After the shown rows changed (a query, a sort): the new rows from the top, none

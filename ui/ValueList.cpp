@@ -97,13 +97,31 @@ void ValueList::Show(const ColumnValues& column, std::uint64_t revision, ListTal
         tally.total.songs == tally_.total.songs;
     column_ = &column;
     revision_ = revision;
-    tally_ = std::move(tally);
     if (sameListing) {
-        InvalidateRect(window_, nullptr, FALSE);
+        RedrawChecked(tally);
+        tally_ = std::move(tally);
         return;
     }
+    tally_ = std::move(tally);
     chosen_.assign(chosen.begin(), chosen.end());
     ListValues();
+}
+
+// Each list's repaint takes some 10 ms under wine: only the rows in sight whose checked count
+// changed are drawn anew.
+void ValueList::RedrawChecked(const ListTally& tally) const {
+    const int top = ListView_GetTopIndex(window_);
+    const int end =
+        std::min(static_cast<int>(listed_.size()) + 1, top + ListView_GetCountPerPage(window_) + 1);
+    for (int index = top; index < end; ++index) {
+        const bool changed = index == 0
+                                 ? tally.total.checked != tally_.total.checked
+                                 : tally.values[static_cast<std::size_t>(
+                                                    listed_[static_cast<std::size_t>(index) - 1])]
+                                           .checked != TallyAt(index).checked;
+        if (changed)
+            ListView_RedrawItems(window_, index, index);
+    }
 }
 
 void ValueList::ListValues() {
@@ -112,12 +130,15 @@ void ValueList::ListValues() {
     largest_ = 0;
     for (int value : listed_)
         largest_ = std::max(largest_, tally_.values[static_cast<std::size_t>(value)].songs);
-    // Setting the count costs tens of milliseconds under wine even when it stays the same.
+    // Under wine setting the count takes 30 to 90 ms, even when it stays the same, and the
+    // selection more: with drawing held back, the two take some 20 ms together.
+    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
     if (listed_.size() != before || ListView_GetItemCount(window_) == 0) {
         ListView_SetItemCountEx(window_, static_cast<int>(listed_.size()) + 1,
                                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     }
     ShowChoice();
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window_, nullptr, FALSE);
 }
 

@@ -43,6 +43,7 @@ class ValueList {
 
   private:
     void ListValues();
+    void RedrawChecked(const ListTally& tally) const;
     std::vector<int> WantedSelection() const;
     std::vector<int> Selection() const;
     void ShowOrder();

@@ -11,9 +11,11 @@ namespace qordale {
 
 namespace {
 
+// The songs are what the user looks at: they are drawn before the lists' counts are made.
 void ShowFindResult(MainWindow& window) {
     window.SongList().ShowNewRows();
     ShowSongCount(window);
+    UpdateWindow(window.SongList().Window());
     ShowValueCounts(window);
 }
 

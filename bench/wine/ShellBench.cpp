@@ -194,6 +194,29 @@ class AnswerProbe {
     std::thread thread_;
 };
 
+// When a window was last painted, watched through a subclass: the moment the user sees the
+// songs of a find, before the find window's counts follow.
+class PaintClock {
+  public:
+    explicit PaintClock(HWND window) : window_(window) {
+        SetWindowSubclass(window_, &Watch, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~PaintClock() { RemoveWindowSubclass(window_, &Watch, 1); }
+    double Last() const { return last_; }
+
+  private:
+    static LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR self) {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        if (message == WM_PAINT)
+            reinterpret_cast<PaintClock*>(self)->last_ = Now();
+        return result;
+    }
+
+    HWND window_;
+    double last_ = 0;
+};
+
 // The benchmark drives the fixture's steps without GoogleTest's runner.
 class Bench : public test::SongFileTest {
   public:
@@ -215,12 +238,12 @@ class Bench : public test::SongFileTest {
             const char* what;
             const wchar_t* text;
         } finds[] = {
-            {"find \"zhou\" (one hanzi), from typing to repaint", L"周"},
-            {"find \"zjl\" (initials), from typing to repaint", L"zjl"},
-            {"find \"love\", from typing to repaint", L"love"},
-            {"find \"2026\" (code digits), from typing to repaint", L"2026"},
-            {"find \"1\" (one digit), from typing to repaint", L"1"},
-            {"find text emptied, from typing to repaint", L""},
+            {"find \"zhou\" (one hanzi), typing to counts painted", L"周"},
+            {"find \"zjl\" (initials), typing to counts painted", L"zjl"},
+            {"find \"love\", typing to counts painted", L"love"},
+            {"find \"2026\" (code digits), typing to counts painted", L"2026"},
+            {"find \"1\" (one digit), typing to counts painted", L"1"},
+            {"find text emptied, typing to counts painted", L""},
         };
         for (const auto& find : finds) {
             const std::wstring wanted = find.text;
@@ -230,6 +253,8 @@ class Bench : public test::SongFileTest {
                     ? window.Model().songs.GetRowCount()
                     : static_cast<int>(probe_.ShownRows(window.Model().songs, query).size());
             Settle();
+            const PaintClock painted(list);
+            const double typed = Now();
             Report(find.what, Seconds([&] {
                        SendMessageW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.c_str()));
                        test::PumpUntil([&] {
@@ -237,7 +262,10 @@ class Bench : public test::SongFileTest {
                                   ListView_GetItemCount(list) == expected;
                        });
                        UpdateWindow(list);
+                       RedrawWindow(window.Find().Window(), nullptr, nullptr,
+                                    RDW_UPDATENOW | RDW_ALLCHILDREN);
                    }));
+            Report("  of which until the songs were painted", painted.Last() - typed);
             std::printf("  %d shown\n", expected);
         }
         SetWindowTextW(text, L"周");
@@ -276,7 +304,18 @@ class Bench : public test::SongFileTest {
             UpdateWindow(list);
             RedrawWindow(window.Find().Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         };
-        Report("value lists: open the window after Analyze, painted", Seconds([&] {
+        const auto median = [](std::vector<double> seconds) {
+            std::sort(seconds.begin(), seconds.end());
+            return seconds[seconds.size() / 2];
+        };
+        Report("value lists: open the window 0.3 s after Analyze", Seconds([&] {
+                   OpenFindWindow(window);
+                   repaint();
+               }));
+        window.Find().Close();
+        window.Model().shown.Preparation().Wait();
+        Settle();
+        Report("  and once the orders are worked out too", Seconds([&] {
                    OpenFindWindow(window);
                    repaint();
                }));
@@ -285,21 +324,39 @@ class Bench : public test::SongFileTest {
                     values.List(1).ValueCount(), values.List(2).ValueCount());
         Settle();
         HWND languages = GetDlgItem(window.Find().Window(), 语种列表);
-        // As a click selects: the old row cleared, the new one set; the list tells its window.
-        Report("value lists: choose a language, list and counts painted", Seconds([&] {
-                   ListView_SetItemState(languages, -1, 0, LVIS_SELECTED);
-                   ListView_SetItemState(languages, 1, LVIS_SELECTED, LVIS_SELECTED);
-                   test::PumpUntil([&] { return window.Model().shown.Filtered(); });
-                   repaint();
-               }));
-        std::printf("  %d shown\n", window.Model().shown.Count());
-        Settle();
+        const PaintClock painted(list);
+        std::vector<double> choices, songsShown;
+        const auto choose = [&](int index) {
+            // As a click selects: the old row cleared, the new one set; the list tells its window.
+            ListView_SetItemState(languages, -1, 0, LVIS_SELECTED);
+            ListView_SetItemState(languages, index, LVIS_SELECTED, LVIS_SELECTED);
+            test::PumpUntil([&] { return window.Model().shown.Filtered() == (index > 0); });
+            repaint();
+        };
+        for (int round = 0; round < 5; ++round) {
+            const double start = Now();
+            choices.push_back(Seconds([&] { choose(1); }));
+            songsShown.push_back(painted.Last() - start);
+            Settle();
+            if (round < 4) {
+                choose(0);  // "（全部）" again, for the next round
+                Settle();
+            }
+        }
+        Report("value lists: choose a language, list and counts painted", median(choices));
+        Report("  of which until the songs were painted", median(songsShown));
+        std::printf("  %d shown (median of 5)\n", window.Model().shown.Count());
         const int row = window.Model().shown.RowAt(0);
-        Report("value lists: a check box toggled, counts painted", Seconds([&] {
-                   window.Model().ToggleRows(std::span<const int>(&row, 1),
-                                             MarkStepKind::kToggleClicked);
-                   repaint();
-               }));
+        std::vector<double> toggles;
+        for (int round = 0; round < 5; ++round) {
+            toggles.push_back(Seconds([&] {
+                window.Model().ToggleRows(std::span<const int>(&row, 1),
+                                          MarkStepKind::kToggleClicked);
+                repaint();
+            }));
+            Settle();
+        }
+        Report("value lists: a check box toggled, counts painted", median(toggles));
         window.Find().Close();
         test::PumpUntil([&] { return !window.Model().shown.Filtered(); });
         Settle();

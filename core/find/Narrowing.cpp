@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "WorkerPool.h"
+
 namespace qordale {
 
 bool Narrowing::Empty() const {
@@ -35,6 +37,11 @@ bool NarrowingMask::RowPasses(const NarrowValues& values, int row) const {
     return true;
 }
 
+std::size_t PiecesFor(std::size_t rows) {
+    constexpr std::size_t kLeastPiece = 1 << 17;
+    return std::clamp<std::size_t>(rows / kLeastPiece, 1, static_cast<std::size_t>(WorkerCount()));
+}
+
 namespace {
 
 // One pass over the rows for all three lists: a row counts in a list when the other two
@@ -42,14 +49,17 @@ namespace {
 // mispredictions.
 class Counter {
   public:
+    // Counting from nothing, or `tallies` as counted before, to be kept up to date.
     Counter(const NarrowValues& values, const NarrowingMask& mask,
-            std::span<const std::uint8_t> marks, NarrowTallies& tallies)
+            std::span<const std::uint8_t> marks, NarrowTallies& tallies, bool fromNothing = true)
         : marks_(marks.data()) {
         for (std::size_t list = 0; list < kNarrowListCount; ++list) {
             values_[list] = values.List(static_cast<int>(list)).RowValues().data();
             passing_[list] = mask.Passing(static_cast<int>(list)).data();
-            tallies[list].values.assign(
-                static_cast<std::size_t>(values.List(static_cast<int>(list)).ValueCount()), {});
+            if (fromNothing) {
+                tallies[list].values.assign(
+                    static_cast<std::size_t>(values.List(static_cast<int>(list)).ValueCount()), {});
+            }
             tallies_[list] = tallies[list].values.data();
         }
     }
@@ -60,6 +70,19 @@ class Counter {
         Add(tallies_[0][a], passB & passC, mark);
         Add(tallies_[1][b], passA & passC, mark);
         Add(tallies_[2][c], passA & passB, mark);
+    }
+    // A row counted already whose mark flipped: it is checked now, or no longer. Per list,
+    // whether it counts there at all.
+    std::array<int, kNarrowListCount> Flip(std::size_t row) {
+        const std::uint32_t a = values_[0][row], b = values_[1][row], c = values_[2][row];
+        const int passA = passing_[0][a], passB = passing_[1][b], passC = passing_[2][c];
+        const int change = marks_[row] ? 1 : -1;
+        const std::array<int, kNarrowListCount> counts = {passB & passC, passA & passC,
+                                                          passA & passB};
+        tallies_[0][a].checked += counts[0] * change;
+        tallies_[1][b].checked += counts[1] * change;
+        tallies_[2][c].checked += counts[2] * change;
+        return {counts[0] * change, counts[1] * change, counts[2] * change};
     }
 
   private:
@@ -101,12 +124,25 @@ void SortByCount(const ListTally& tally, std::vector<int>& listed) {
 
 NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
                           std::span<const std::uint8_t> marks, const std::vector<int>* rows) {
-    NarrowTallies tallies;
-    Counter counter(values, mask, marks, tallies);
-    if (rows) {
-        for (int row : *rows) counter.Count(static_cast<std::size_t>(row));
-    } else {
-        for (std::size_t row = 0; row < marks.size(); ++row) counter.Count(row);
+    const std::size_t count = rows ? rows->size() : marks.size();
+    std::vector<NarrowTallies> pieces(PiecesFor(count));
+    RunOnWorkers(static_cast<int>(pieces.size()), [&](int piece) {
+        Counter counter(values, mask, marks, pieces[static_cast<std::size_t>(piece)]);
+        const std::size_t from = count * static_cast<std::size_t>(piece) / pieces.size();
+        const std::size_t to = count * static_cast<std::size_t>(piece + 1) / pieces.size();
+        for (std::size_t at = from; at < to; ++at)
+            counter.Count(rows ? static_cast<std::size_t>((*rows)[at]) : at);
+    });
+    NarrowTallies tallies = std::move(pieces[0]);
+    for (std::size_t piece = 1; piece < pieces.size(); ++piece) {
+        for (std::size_t list = 0; list < kNarrowListCount; ++list) {
+            std::vector<ValueTally>& sum = tallies[list].values;
+            const std::vector<ValueTally>& part = pieces[piece][list].values;
+            for (std::size_t value = 0; value < sum.size(); ++value) {
+                sum[value].songs += part[value].songs;
+                sum[value].checked += part[value].checked;
+            }
+        }
     }
     for (ListTally& list : tallies) {
         for (const ValueTally& value : list.values) {
@@ -115,6 +151,18 @@ NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
         }
     }
     return tallies;
+}
+
+void CountFlippedMarks(const NarrowValues& values, const NarrowingMask& mask,
+                       std::span<const std::uint8_t> marks, std::span<const int> flipped,
+                       NarrowTallies& tallies) {
+    Counter counter(values, mask, marks, tallies, false);
+    for (int row : flipped) {
+        const std::array<int, kNarrowListCount> changes =
+            counter.Flip(static_cast<std::size_t>(row));
+        for (std::size_t list = 0; list < kNarrowListCount; ++list)
+            tallies[list].total.checked += changes[list];
+    }
 }
 
 std::vector<int> ListedValues(const ColumnValues& values, const ListTally& tally,

@@ -59,11 +59,20 @@ struct ListTally {
 };
 using NarrowTallies = std::array<ListTally, kNarrowListCount>;
 
+// How many pieces a pass over `rows` rows is cut into for the worker threads: one for a few.
+std::size_t PiecesFor(std::size_t rows);
+
 // Drill-down counts: each list counts, per value, the songs among `rows` (every row of the
 // table when null) that pass the other two lists, and how many of those are checked; so a
 // value's count is what the song list would show if it alone were chosen in its list.
 NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
                           std::span<const std::uint8_t> marks, const std::vector<int>* rows);
+
+// Brings the checked counts of `tallies`, counted by CountValues over some rows, up to date
+// after the marks of `flipped` rows, all among those rows, flipped: `marks` as they are now.
+void CountFlippedMarks(const NarrowValues& values, const NarrowingMask& mask,
+                       std::span<const std::uint8_t> marks, std::span<const int> flipped,
+                       NarrowTallies& tallies);
 
 enum class ValueOrder { kByCount, kGbk };
 

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <utility>
 
+#include "WorkerPool.h"
+
 namespace qordale {
 
 int ShownSongs::Count() const {
@@ -98,8 +100,31 @@ const NarrowValues& ShownSongs::Values() {
 
 NarrowTallies ShownSongs::CountValues() {
     const NarrowValues& values = Values();
-    const NarrowingMask mask(values, narrowing_);
-    return qordale::CountValues(values, mask, table_.Marks(), query_.Empty() ? nullptr : &found_);
+    if (!tallies_) {
+        const NarrowingMask mask(values, narrowing_);
+        tallies_ =
+            qordale::CountValues(values, mask, table_.Marks(), query_.Empty() ? nullptr : &found_);
+    }
+    return *tallies_;
+}
+
+void ShownSongs::MarksFlipped(std::span<const int> rows) {
+    if (!tallies_)
+        return;
+    std::vector<int> counted;  // the flipped rows the query keeps
+    if (query_.Empty()) {
+        counted.assign(rows.begin(), rows.end());
+    } else {
+        std::vector<std::uint8_t> found(static_cast<std::size_t>(table_.GetRowCount()), 0);
+        for (int row : found_) found[static_cast<std::size_t>(row)] = 1;
+        for (int row : rows) {
+            if (found[static_cast<std::size_t>(row)])
+                counted.push_back(row);
+        }
+    }
+    const NarrowValues& values = Values();
+    CountFlippedMarks(values, NarrowingMask(values, narrowing_), table_.Marks(), counted,
+                      *tallies_);
 }
 
 void ShownSongs::Update() {
@@ -131,6 +156,7 @@ void ShownSongs::ApplyQuery() {
 }
 
 void ShownSongs::ApplyNarrowing() {
+    tallies_.reset();
     narrowed_.clear();
     if (narrowing_.Empty()) {
         narrowed_.shrink_to_fit();
@@ -139,17 +165,23 @@ void ShownSongs::ApplyNarrowing() {
     const NarrowValues& values = Values();
     const NarrowingMask mask(values, narrowing_);
     narrowing_ = mask.Occurring();
-    const auto keep = [&](int row) {
-        if (mask.RowPasses(values, row))
-            narrowed_.push_back(row);
-    };
-    if (!query_.Empty()) {
-        for (int row : found_) keep(row);
-    } else if (!sort_.InFileOrder()) {
-        for (int row : sorted_) keep(row);
-    } else {
-        for (int row = 0; row < table_.GetRowCount(); ++row) keep(row);
-    }
+    const bool all = query_.Empty() && sort_.InFileOrder();
+    const std::span<const int> among = query_.Empty() ? std::span<const int>(sorted_) : found_;
+    const std::size_t count = all ? static_cast<std::size_t>(table_.GetRowCount()) : among.size();
+    // A million rows take some 20 ms under wine: the pieces go to the workers, in list order.
+    std::vector<std::vector<int>> pieces(PiecesFor(count));
+    RunOnWorkers(static_cast<int>(pieces.size()), [&](int piece) {
+        const std::size_t from = count * static_cast<std::size_t>(piece) / pieces.size();
+        const std::size_t to = count * static_cast<std::size_t>(piece + 1) / pieces.size();
+        std::vector<int>& kept = pieces[static_cast<std::size_t>(piece)];
+        for (std::size_t at = from; at < to; ++at) {
+            const int row = all ? static_cast<int>(at) : among[at];
+            if (mask.RowPasses(values, row))
+                kept.push_back(row);
+        }
+    });
+    for (const std::vector<int>& kept : pieces)
+        narrowed_.insert(narrowed_.end(), kept.begin(), kept.end());
 }
 
 }  // namespace qordale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,8 +53,12 @@ class ShownSongs {
     // The values of the narrowing columns, numbered for the table as it is now.
     const NarrowValues& Values();
     // The drill-down counts of the lists for the query and the narrowing (see CountValues),
-    // with the marks as they are now.
+    // with the marks as they are now: counted once per query, narrowing and table, then kept
+    // up to date by the calls below.
     NarrowTallies CountValues();
+    // After marks changed: the rows whose mark flipped, or, for many, no word of which.
+    void MarksFlipped(std::span<const int> rows);
+    void MarksChanged() { tallies_.reset(); }
     // After the table's rows changed (a new Analyze): the same query and order, applied anew;
     // the values and the columns' orders are worked out for the new rows in the background.
     void Update();
@@ -77,7 +82,8 @@ class ShownSongs {
     std::vector<int> found_;   // the rows the query keeps, in list order
     TablePreparation prepared_;
     Narrowing narrowing_;
-    std::vector<int> narrowed_;  // of those, the rows the narrowing keeps, in list order
+    std::vector<int> narrowed_;             // of those, the rows the narrowing keeps, in list order
+    std::optional<NarrowTallies> tallies_;  // as CountValues last gave them, kept up to date
 };
 
 }  // namespace qordale

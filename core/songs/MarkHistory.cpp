@@ -1,5 +1,6 @@
 #include "MarkHistory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -68,6 +69,15 @@ std::vector<int> FlippedRows::Rows() const {
     rows.reserve(static_cast<std::size_t>(count_));
     AppendSetBits(bits_, rows);
     return rows;
+}
+
+bool FlippedRows::Contains(int row) const {
+    if (row < 0)
+        return false;
+    if (bits_.empty())
+        return std::binary_search(listed_.begin(), listed_.end(), row);
+    const auto at = static_cast<std::size_t>(row);
+    return at / 64 < bits_.size() && (bits_[at / 64] >> (at % 64) & 1) != 0;
 }
 
 void FlippedRows::FlipIn(SongTable& table) const {

@@ -40,6 +40,7 @@ class FlippedRows {
     std::size_t MemoryBytes() const;
     // The rows in ascending order.
     std::vector<int> Rows() const;
+    bool Contains(int row) const;
     void FlipIn(SongTable& table) const;
 
   private:

@@ -7,9 +7,21 @@
 
 namespace qordale {
 
-void SongModel::Changed() const {
+void SongModel::Changed(const FlippedRows* flipped) {
+    flipped_ = flipped;
     if (onChanged_)
         onChanged_();
+    flipped_ = nullptr;
+}
+
+// A recount of a million songs takes as long as some tens of thousands of flips counted one
+// by one.
+void SongModel::MarksFlipped(const FlippedRows& flipped) {
+    if (flipped.Count() <= table_.GetRowCount() / 16)
+        shown.MarksFlipped(flipped.Rows());
+    else
+        shown.MarksChanged();
+    Changed(&flipped);
 }
 
 // The marks before and after are compared, so that no rule has to say what it changed: a
@@ -20,8 +32,9 @@ void SongModel::ChangeMarks(MarkStepKind kind, Change change) {
     const std::span<const std::uint8_t> marks = table_.Marks();
     const std::vector<std::uint8_t> before(marks.begin(), marks.end());
     change(std::span<const std::uint8_t>(before));
-    history_.Record(kind, FlippedRows::Between(before, table_.Marks()));
-    Changed();
+    FlippedRows flipped = FlippedRows::Between(before, table_.Marks());
+    MarksFlipped(flipped);
+    history_.Record(kind, std::move(flipped));
 }
 
 void SongModel::ShowAnew(std::optional<SongQuery> unfinished) {
@@ -114,17 +127,20 @@ void SongModel::PickShown(int count) {
     });
 }
 
+// The step stays in the history, taken back or done again: its rows outlive the notice.
 bool SongModel::Undo() {
+    const MarkStep* step = history_.NextUndo();
     if (!history_.Undo(table_))
         return false;
-    Changed();
+    MarksFlipped(step->rows);
     return true;
 }
 
 bool SongModel::Redo() {
+    const MarkStep* step = history_.NextRedo();
     if (!history_.Redo(table_))
         return false;
-    Changed();
+    MarksFlipped(step->rows);
     return true;
 }
 

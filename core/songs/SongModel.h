@@ -46,6 +46,9 @@ class SongModel {
     // Called after every change the members below make to the songs or their marks, once
     // per change, when the change is complete.
     void SetOnSongsChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+    // During a notice: the rows whose mark the change flipped, when it changed nothing else;
+    // null otherwise. The song list and the find window's counts then redraw only those.
+    const FlippedRows* FlippedMarks() const { return flipped_; }
 
     // Replaces the songs with the records of the loaded text, all unchecked, and shows them
     // with the same find query and order as before; the history starts anew.
@@ -88,7 +91,8 @@ class SongModel {
     bool Redo();
 
   private:
-    void Changed() const;
+    void Changed(const FlippedRows* flipped = nullptr);
+    void MarksFlipped(const FlippedRows& flipped);
     void ShowAnew(std::optional<SongQuery> unfinished);
     template <typename Change>
     void ChangeMarks(MarkStepKind kind, Change change);
@@ -96,6 +100,7 @@ class SongModel {
     bool analyzed_ = false;
     MarkHistory history_;
     std::function<void()> onChanged_;
+    const FlippedRows* flipped_ = nullptr;
 };
 
 }  // namespace qordale
