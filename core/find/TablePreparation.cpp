@@ -112,14 +112,14 @@ void TablePreparation::Work() {
         valuesReady_ = true;
     }
     partDone_.notify_all();
-    // On this thread alone, which leaves a core to the window while it opens the find window
-    // or counts a choice; the narrowing columns first, their orders come from the values at
-    // once.
+    // The narrowing columns first, their orders come from the values at once; then the two
+    // sorts, side by side.
     constexpr std::array<int, kSongColumnCount> kColumns = {
         kNarrowColumns[0], kNarrowColumns[1], kNarrowColumns[2], kTitleColumn, kCodeColumn};
-    for (const int column : kColumns) {
+    RunOnOwnThreads(kSongColumnCount, [&](int item) {
+        const int column = kColumns[static_cast<std::size_t>(item)];
         if (stopping_)
-            break;
+            return;
         ColumnOrder& order = orders_[static_cast<std::size_t>(column)];
         const auto narrowed = std::find(kNarrowColumns.begin(), kNarrowColumns.end(), column);
         if (narrowed == kNarrowColumns.end())
@@ -128,7 +128,7 @@ void TablePreparation::Work() {
             order.Build(values->List(static_cast<int>(narrowed - kNarrowColumns.begin())));
         std::lock_guard<std::mutex> lock(mutex_);
         ordersReady_[static_cast<std::size_t>(column)] = true;
-    }
+    });
     {
         std::lock_guard<std::mutex> lock(mutex_);
         working_ = false;
