@@ -125,7 +125,12 @@ void SortByCount(const ListTally& tally, std::vector<int>& listed) {
 NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
                           std::span<const std::uint8_t> marks, const std::vector<int>* rows) {
     const std::size_t count = rows ? rows->size() : marks.size();
-    std::vector<NarrowTallies> pieces(PiecesFor(count));
+    // Each piece counts into tallies of its own, added up after: worth it only while the
+    // values are far fewer than the rows.
+    std::size_t valueCount = 0;
+    for (int list = 0; list < kNarrowListCount; ++list)
+        valueCount += static_cast<std::size_t>(values.List(list).ValueCount());
+    std::vector<NarrowTallies> pieces(valueCount * 8 <= count ? PiecesFor(count) : 1);
     RunOnWorkers(static_cast<int>(pieces.size()), [&](int piece) {
         Counter counter(values, mask, marks, pieces[static_cast<std::size_t>(piece)]);
         const std::size_t from = count * static_cast<std::size_t>(piece) / pieces.size();
