@@ -130,15 +130,17 @@ void ValueList::ListValues() {
     largest_ = 0;
     for (int value : listed_)
         largest_ = std::max(largest_, tally_.values[static_cast<std::size_t>(value)].songs);
-    // Under wine setting the count takes 30 to 90 ms, even when it stays the same, and the
-    // selection more: with drawing held back, the two take some 20 ms together.
-    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    if (listed_.size() != before || ListView_GetItemCount(window_) == 0) {
+    // Under wine setting the count takes 30 to 90 ms, and the selection more: with drawing
+    // held back, the two take some 20 ms together. The same count is not set again.
+    const bool recount = listed_.size() != before || ListView_GetItemCount(window_) == 0;
+    if (recount) {
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
         ListView_SetItemCountEx(window_, static_cast<int>(listed_.size()) + 1,
                                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     }
     ShowChoice();
-    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    if (recount)
+        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window_, nullptr, FALSE);
 }
 

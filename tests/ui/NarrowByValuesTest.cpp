@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,6 +158,36 @@ TEST_F(NarrowByValues, CheckAllAndAnExportUnderTheNarrowing) {
     }
     EXPECT_EQ(test::ReadFileBytes(target), "20000001\r\n20000004\r\n20000009\r\n20000010\r\n")
         << "every checked song, the hidden one too, in file order";
+}
+
+// Only what a changed mark changes is drawn anew: the song's row, and in each list the rows
+// whose checked count changed, the total among them; they must all be.
+TEST_F(NarrowByValues, ACheckBoxRedrawsEveryRowWhoseCountChanged) {
+    const std::vector<HWND> windows = {List(), ValueList(kLanguages), ValueList(kCategories),
+                                       ValueList(kSingers)};
+    for (HWND control : windows) UpdateWindow(control);
+    const auto awaitsPaint = [](HWND control, int index) {
+        RECT row{};
+        ListView_GetItemRect(control, index, &row, LVIR_BOUNDS);
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(control, region, FALSE);
+        const bool inside = RectInRegion(region, &row) != 0;
+        DeleteObject(region);
+        return inside;
+    };
+    const int song = 0;  // 周杰伦, 流行, 国语
+    window.Model().ToggleRows(std::span<const int>(&song, 1), MarkStepKind::kToggleClicked);
+    EXPECT_TRUE(awaitsPaint(List(), 0));
+    EXPECT_FALSE(awaitsPaint(List(), 1)) << "its check box did not change";
+    for (const auto& [list, value] :
+         {std::pair{kLanguages, L"国语"}, std::pair{kCategories, L"流行"},
+          std::pair{kSingers, L"周杰伦"}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(value)));
+        EXPECT_TRUE(awaitsPaint(ValueList(list), 0)) << "the total";
+        EXPECT_TRUE(awaitsPaint(ValueList(list), IndexOf(list, value)));
+    }
+    test::PumpPending();
+    EXPECT_EQ(Rows(kSingers)[IndexOf(kSingers, L"周杰伦")], L"周杰伦 4 1");
 }
 
 TEST_F(NarrowByValues, ClosingTheWindowBringsEverySongBack) {
