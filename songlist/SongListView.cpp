@@ -61,15 +61,20 @@ void SongListView::RefreshMarks(const FlippedRows& flipped) {
     }
 }
 
-// The new count and the scroll to the top each redraw the scroll bars under wine, some 20 ms
-// apiece: with drawing held back they are drawn once.
+// Scrolling to the top and setting the new count each redraw the scroll bars under wine,
+// some 20 ms apiece: when both are needed, drawing is held back so that they are drawn once.
+// Held back alone, drawing takes as long again when it resumes.
 void SongListView::ShowNewRows() {
-    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    const bool scrolls = ListView_GetTopIndex(window_) > 0;
+    if (scrolls)
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
     ClearSelection();
     Refresh();
     EnsureIndexVisible(0);
-    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window_, nullptr, FALSE);
+    if (scrolls) {
+        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(window_, nullptr, FALSE);
+    }
     ShowSortArrow(shown_.Sort());
 }
 
