@@ -56,7 +56,8 @@ class ShownSongs {
     // with the marks as they are now: counted once per query, narrowing and table, then kept
     // up to date by the calls below.
     NarrowTallies CountValues();
-    // After marks changed: the rows whose mark flipped, or, for many, no word of which.
+    // After marks changed: the rows whose mark flipped; or, when they are too many to name,
+    // only that marks changed, and the next CountValues counts anew.
     void MarksFlipped(std::span<const int> rows);
     void MarksChanged() { tallies_.reset(); }
     // After the table's rows changed (a new Analyze): the same query and order, applied anew;
