@@ -109,6 +109,15 @@ void RunOnWorkers(int count, const std::function<void(int)>& work) {
     Pool().Run(count, work);
 }
 
+void RunInPieces(std::size_t count, int pieces,
+                 const std::function<void(int, std::size_t, std::size_t)>& work) {
+    const auto total = static_cast<std::size_t>(pieces);
+    RunOnWorkers(pieces, [&](int piece) {
+        const auto at = static_cast<std::size_t>(piece);
+        work(piece, count * at / total, count * (at + 1) / total);
+    });
+}
+
 int WorkerCount() {
     return Pool().Count();
 }

@@ -71,18 +71,18 @@ class Counter {
         Add(tallies_[1][b], passA & passC, mark);
         Add(tallies_[2][c], passA & passB, mark);
     }
-    // A row counted already whose mark flipped: it is checked now, or no longer. Per list,
-    // whether it counts there at all.
+    // A counted row whose mark flipped, the marks as they are now: in each list where the
+    // row counts, its value's checked count goes up or down by one. Gives the change per list.
     std::array<int, kNarrowListCount> Flip(std::size_t row) {
         const std::uint32_t a = values_[0][row], b = values_[1][row], c = values_[2][row];
         const int passA = passing_[0][a], passB = passing_[1][b], passC = passing_[2][c];
         const int change = marks_[row] ? 1 : -1;
-        const std::array<int, kNarrowListCount> counts = {passB & passC, passA & passC,
-                                                          passA & passB};
-        tallies_[0][a].checked += counts[0] * change;
-        tallies_[1][b].checked += counts[1] * change;
-        tallies_[2][c].checked += counts[2] * change;
-        return {counts[0] * change, counts[1] * change, counts[2] * change};
+        const std::array<int, kNarrowListCount> changes = {
+            (passB & passC) * change, (passA & passC) * change, (passA & passB) * change};
+        tallies_[0][a].checked += changes[0];
+        tallies_[1][b].checked += changes[1];
+        tallies_[2][c].checked += changes[2];
+        return changes;
     }
 
   private:
@@ -131,13 +131,12 @@ NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
     for (int list = 0; list < kNarrowListCount; ++list)
         valueCount += static_cast<std::size_t>(values.List(list).ValueCount());
     std::vector<NarrowTallies> pieces(valueCount * 8 <= count ? PiecesFor(count) : 1);
-    RunOnWorkers(static_cast<int>(pieces.size()), [&](int piece) {
-        Counter counter(values, mask, marks, pieces[static_cast<std::size_t>(piece)]);
-        const std::size_t from = count * static_cast<std::size_t>(piece) / pieces.size();
-        const std::size_t to = count * static_cast<std::size_t>(piece + 1) / pieces.size();
-        for (std::size_t at = from; at < to; ++at)
-            counter.Count(rows ? static_cast<std::size_t>((*rows)[at]) : at);
-    });
+    RunInPieces(count, static_cast<int>(pieces.size()),
+                [&](int piece, std::size_t from, std::size_t to) {
+                    Counter counter(values, mask, marks, pieces[static_cast<std::size_t>(piece)]);
+                    for (std::size_t at = from; at < to; ++at)
+                        counter.Count(rows ? static_cast<std::size_t>((*rows)[at]) : at);
+                });
     NarrowTallies tallies = std::move(pieces[0]);
     for (std::size_t piece = 1; piece < pieces.size(); ++piece) {
         for (std::size_t list = 0; list < kNarrowListCount; ++list) {

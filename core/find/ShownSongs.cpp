@@ -170,16 +170,15 @@ void ShownSongs::ApplyNarrowing() {
     const std::size_t count = all ? static_cast<std::size_t>(table_.GetRowCount()) : among.size();
     // A million rows take some 20 ms under wine: the pieces go to the workers, in list order.
     std::vector<std::vector<int>> pieces(PiecesFor(count));
-    RunOnWorkers(static_cast<int>(pieces.size()), [&](int piece) {
-        const std::size_t from = count * static_cast<std::size_t>(piece) / pieces.size();
-        const std::size_t to = count * static_cast<std::size_t>(piece + 1) / pieces.size();
-        std::vector<int>& kept = pieces[static_cast<std::size_t>(piece)];
-        for (std::size_t at = from; at < to; ++at) {
-            const int row = all ? static_cast<int>(at) : among[at];
-            if (mask.RowPasses(values, row))
-                kept.push_back(row);
-        }
-    });
+    RunInPieces(count, static_cast<int>(pieces.size()),
+                [&](int piece, std::size_t from, std::size_t to) {
+                    std::vector<int>& kept = pieces[static_cast<std::size_t>(piece)];
+                    for (std::size_t at = from; at < to; ++at) {
+                        const int row = all ? static_cast<int>(at) : among[at];
+                        if (mask.RowPasses(values, row))
+                            kept.push_back(row);
+                    }
+                });
     for (const std::vector<int>& kept : pieces)
         narrowed_.insert(narrowed_.end(), kept.begin(), kept.end());
 }
