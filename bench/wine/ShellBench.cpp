@@ -194,27 +194,39 @@ class AnswerProbe {
     std::thread thread_;
 };
 
-// When a window was last painted, watched through a subclass: the moment the user sees the
-// songs of a find, before the find window's counts follow.
+// When a list view was first painted with the rows the user waits for, watched through a
+// subclass: the moment the songs of a find are seen, before the find window's counts follow.
 class PaintClock {
   public:
-    explicit PaintClock(HWND window) : window_(window) {
-        SetWindowSubclass(window_, &Watch, 1, reinterpret_cast<DWORD_PTR>(this));
+    explicit PaintClock(HWND list) : list_(list) {
+        SetWindowSubclass(list_, &Watch, 1, reinterpret_cast<DWORD_PTR>(this));
     }
-    ~PaintClock() { RemoveWindowSubclass(window_, &Watch, 1); }
-    double Last() const { return last_; }
+    ~PaintClock() { RemoveWindowSubclass(list_, &Watch, 1); }
+    // From now on, waits for a paint of a list whose item count `shows` accepts.
+    void Await(std::function<bool(int)> shows) {
+        shows_ = std::move(shows);
+        painted_ = 0;
+    }
+    double Painted() const { return painted_; }
 
   private:
     static LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR self) {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        if (message == WM_PAINT)
-            reinterpret_cast<PaintClock*>(self)->last_ = Now();
+        auto* clock = reinterpret_cast<PaintClock*>(self);
+        if (message == WM_SETREDRAW)
+            clock->drawing_ = wParam != FALSE;  // held back, a paint draws nothing
+        if (message == WM_PAINT && clock->drawing_ && clock->painted_ == 0 && clock->shows_ &&
+            clock->shows_(ListView_GetItemCount(window))) {
+            clock->painted_ = Now();
+        }
         return result;
     }
 
-    HWND window_;
-    double last_ = 0;
+    HWND list_;
+    std::function<bool(int)> shows_;
+    double painted_ = 0;
+    bool drawing_ = true;
 };
 
 // The benchmark drives the fixture's steps without GoogleTest's runner.
@@ -253,7 +265,8 @@ class Bench : public test::SongFileTest {
                     ? window.Model().songs.GetRowCount()
                     : static_cast<int>(probe_.ShownRows(window.Model().songs, query).size());
             Settle();
-            const PaintClock painted(list);
+            PaintClock painted(list);
+            painted.Await([expected](int count) { return count == expected; });
             const double typed = Now();
             Report(find.what, Seconds([&] {
                        SendMessageW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.c_str()));
@@ -265,7 +278,7 @@ class Bench : public test::SongFileTest {
                        RedrawWindow(window.Find().Window(), nullptr, nullptr,
                                     RDW_UPDATENOW | RDW_ALLCHILDREN);
                    }));
-            Report("  of which until the songs were painted", painted.Last() - typed);
+            Report("  of which until the songs were painted", painted.Painted() - typed);
             std::printf("  %d shown\n", expected);
         }
         SetWindowTextW(text, L"周");
@@ -324,7 +337,7 @@ class Bench : public test::SongFileTest {
                     values.List(1).ValueCount(), values.List(2).ValueCount());
         Settle();
         HWND languages = GetDlgItem(window.Find().Window(), 语种列表);
-        const PaintClock painted(list);
+        PaintClock painted(list);
         std::vector<double> choices, songsShown;
         const auto choose = [&](int index) {
             // As a click selects: the old row cleared, the new one set; the list tells its window.
@@ -334,9 +347,11 @@ class Bench : public test::SongFileTest {
             repaint();
         };
         for (int round = 0; round < 5; ++round) {
+            const int before = ListView_GetItemCount(list);
+            painted.Await([before](int count) { return count != before; });
             const double start = Now();
             choices.push_back(Seconds([&] { choose(1); }));
-            songsShown.push_back(painted.Last() - start);
+            songsShown.push_back(painted.Painted() - start);
             Settle();
             if (round < 4) {
                 choose(0);  // "（全部）" again, for the next round
