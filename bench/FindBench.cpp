@@ -19,6 +19,7 @@
 #include "SongFilter.h"
 #include "SongSort.h"
 #include "TablePreparation.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -66,6 +67,17 @@ std::size_t ScanWithMemchr(std::string_view bytes) {
                : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
 }
 
+// The same cut into one piece per worker, as the filter is on a large table: what its times
+// are held against.
+std::size_t ScanWithMemchrOnWorkers(std::string_view bytes) {
+    const int pieces = qordale::WorkerCount();
+    std::vector<std::size_t> found(static_cast<std::size_t>(pieces));
+    qordale::RunInPieces(bytes.size(), pieces, [&](int piece, std::size_t from, std::size_t to) {
+        found[static_cast<std::size_t>(piece)] = ScanWithMemchr(bytes.substr(from, to - from));
+    });
+    return std::accumulate(found.begin(), found.end(), std::size_t{0});
+}
+
 void BenchFilter(const qordale::SongTable& table, std::vector<Search>& searches) {
     const std::string_view bytes = table.CellBytes();
     double prepareMs = 1e300;
@@ -75,8 +87,8 @@ void BenchFilter(const qordale::SongTable& table, std::vector<Search>& searches)
         fresh.Prepare(table);
         prepareMs = std::min(prepareMs, prepare.Milliseconds());
     }
-    double scanMs = 1e300;
-    std::size_t scanned = 0;
+    double scanMs = 1e300, workersScanMs = 1e300;
+    std::size_t scanned = 0, workersScanned = 0;
     qordale::SongFilter filter;
     filter.Prepare(table);
     // A scan before every search, so that a slow spell of the machine (or a cache emptied
@@ -86,6 +98,10 @@ void BenchFilter(const qordale::SongTable& table, std::vector<Search>& searches)
             const Stopwatch scan;
             scanned = ScanWithMemchr(bytes);
             scanMs = std::min(scanMs, scan.Milliseconds());
+            const Stopwatch workersScan;
+            // Both results are printed: neither scan can be left out as unused.
+            workersScanned = ScanWithMemchrOnWorkers(bytes);
+            workersScanMs = std::min(workersScanMs, workersScan.Milliseconds());
             const qordale::SongQuery query(search.text, qordale::SearchScope::kAllColumns);
             const Stopwatch find;
             search.shown = filter.ShownRows(table, query).size();
@@ -94,16 +110,20 @@ void BenchFilter(const qordale::SongTable& table, std::vector<Search>& searches)
     }
     std::printf("cells: %zu bytes (%.1f MiB) in %d rows\n", bytes.size(),
                 static_cast<double>(bytes.size()) / (1024.0 * 1024.0), table.GetRowCount());
-    std::printf("memchr scan:        %8.2f ms (%zu bytes)\n", scanMs, scanned);
+    std::printf(
+        "memchr scan:        %8.2f ms (%zu bytes); on %d threads, as the filter: %.2f ms (%zu)\n",
+        scanMs, scanned, qordale::WorkerCount(), workersScanMs, workersScanned);
     std::printf("filter preparation: %8.2f ms, once per table (row starts, first initials)\n",
                 prepareMs);
     for (const Search& search : searches) {
-        const double ratio = search.bestMs / scanMs;
+        const double ratio = search.bestMs / workersScanMs;
         const qordale::SongQuery query(search.text, qordale::SearchScope::kAllColumns);
         const double target = query.Terms().at(0).initials ? kInitialsTarget : kTextTarget;
-        std::printf("filter %-24s %8.2f ms, %.2f x the scan (target %.1f: %s), %zu shown\n",
-                    search.label, search.bestMs, ratio, target, Verdict(ratio <= target),
-                    search.shown);
+        std::printf(
+            "filter %-24s %8.2f ms, %.2f x the scan on as many threads (target %.1f: %s), "
+            "%.2f x one thread's, %zu shown\n",
+            search.label, search.bestMs, ratio, target, Verdict(ratio <= target),
+            search.bestMs / scanMs, search.shown);
     }
 }
 

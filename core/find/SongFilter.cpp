@@ -11,6 +11,7 @@
 #include "LetterForms.h"
 #include "PinyinInitials.h"
 #include "SignatureScan.h"
+#include "WorkerPool.h"
 
 namespace qordale {
 
@@ -19,6 +20,16 @@ namespace {
 // Below this share of rows still in, checking those rows one by one beats a scan of all.
 constexpr std::size_t kRowByRowShare = 16;
 constexpr std::size_t kMatched = static_cast<std::size_t>(-1);
+// Below this many rows one thread filters them sooner than several would start.
+constexpr int kLeastRowsInPieces = 1 << 16;
+
+// Where piece `piece` of `pieces` begins: at a block of the initials' signature scan.
+int PieceStart(int rows, int piece, int pieces) {
+    if (piece == pieces)
+        return rows;
+    const auto at = static_cast<std::int64_t>(rows) * piece / pieces;
+    return static_cast<int>(at - at % static_cast<std::int64_t>(SignatureScan::kBlock));
+}
 
 BytePairScan ScanFor(std::string_view bytes, const SearchTerm& term) {
     const auto byte = [&term](std::size_t i) -> BytePairScan::Byte {
@@ -166,8 +177,9 @@ std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& 
                                        std::span<const int> order) {
     if (query.Empty())
         return {order.begin(), order.end()};
-    Match(table, query, rows_);
-    return RowsInOrder(order, rows_, table.GetRowCount());
+    std::vector<int> rows;
+    Match(table, query, rows);
+    return RowsInOrder(order, rows, table.GetRowCount());
 }
 
 std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& query) {
@@ -181,51 +193,79 @@ std::vector<int> SongFilter::ShownRows(const SongTable& table, const SongQuery& 
     return shown;
 }
 
+// A large table is cut into one stretch of rows per worker, each matched on its own: the
+// stretches' rows, one after the other, are the table's in ascending order.
 void SongFilter::Match(const SongTable& table, const SongQuery& query, std::vector<int>& rows) {
     Prepare(table);
+    const int rowCount = table.GetRowCount();
+    const int pieces = scannable_ && rowCount >= kLeastRowsInPieces ? WorkerCount() : 1;
+    pieces_.resize(static_cast<std::size_t>(pieces));
+    for (int i = 0; i < pieces; ++i) {
+        pieces_[static_cast<std::size_t>(i)].from = PieceStart(rowCount, i, pieces);
+        pieces_[static_cast<std::size_t>(i)].to = PieceStart(rowCount, i + 1, pieces);
+    }
+    if (pieces == 1) {
+        MatchPiece(table, query, pieces_[0]);
+        rows.swap(pieces_[0].rows);
+        return;
+    }
+    RunOnWorkers(pieces,
+                 [&](int i) { MatchPiece(table, query, pieces_[static_cast<std::size_t>(i)]); });
+    std::size_t total = 0;
+    for (const Piece& piece : pieces_) total += piece.rows.size();
     rows.clear();
+    rows.reserve(total);
+    for (const Piece& piece : pieces_)
+        rows.insert(rows.end(), piece.rows.begin(), piece.rows.end());
+}
+
+void SongFilter::MatchPiece(const SongTable& table, const SongQuery& query, Piece& piece) {
+    piece.rows.clear();
     bool all = true;
     for (const SearchTerm& term : query.Terms()) {
-        MatchTerm(table, query, term, all, rows);
+        MatchTerm(table, query, term, all, piece);
         all = false;
-        if (rows.empty())
+        if (piece.rows.empty())
             break;
     }
 }
 
 void SongFilter::MatchTerm(const SongTable& table, const SongQuery& query, const SearchTerm& term,
-                           bool all, std::vector<int>& rows) {
-    const auto rowCount = static_cast<std::size_t>(table.GetRowCount());
+                           bool all, Piece& piece) {
+    std::vector<int>& rows = piece.rows;
+    const auto stretch = static_cast<std::size_t>(piece.to - piece.from);
     const std::vector<int>* among = all ? nullptr : &rows;
-    textHits_.clear();
-    initialsHits_.clear();
-    if (scannable_ && (all || rows.size() >= rowCount / kRowByRowShare)) {
-        ScanText(table, query, term, among);
-        ScanFoldedRows(query, term, among);
+    piece.textHits.clear();
+    piece.initialsHits.clear();
+    if (scannable_ && (all || rows.size() >= stretch / kRowByRowShare)) {
+        ScanText(table, query, term, among, piece);
+        ScanFoldedRows(query, term, among, piece);
         if (term.initials)
-            MatchInitials(table, query, term, among);
-        rows.resize(textHits_.size() + initialsHits_.size());
-        std::merge(textHits_.begin(), textHits_.end(), initialsHits_.begin(), initialsHits_.end(),
-                   rows.begin());
+            MatchInitials(table, query, term, among, piece);
+        rows.resize(piece.textHits.size() + piece.initialsHits.size());
+        std::merge(piece.textHits.begin(), piece.textHits.end(), piece.initialsHits.begin(),
+                   piece.initialsHits.end(), rows.begin());
         return;
     }
     const auto consider = [&](int row) {
         if (query.TermMatchesRow(table, row, term))
-            textHits_.push_back(row);
+            piece.textHits.push_back(row);
     };
     if (all) {
-        for (int row = 0; row < static_cast<int>(rowCount); ++row) consider(row);
+        for (int row = piece.from; row < piece.to; ++row) consider(row);
     } else {
         for (int row : rows) consider(row);
     }
-    rows.swap(textHits_);
+    rows.swap(piece.textHits);
 }
 
-// Hits, ascending, go to textHits_. Among given rows the scan jumps from one to the next.
+// Hits, ascending, go to the piece's textHits. Among given rows the scan jumps from one to
+// the next. A match lies in one cell, so the scan stops where the piece's rows end.
 void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const SearchTerm& term,
-                          const std::vector<int>* among) {
+                          const std::vector<int>* among, Piece& piece) {
     const std::string_view bytes = table.CellBytes();
-    const BytePairScan scan = ScanFor(bytes, term);
+    const std::size_t end = rowStarts_[static_cast<std::size_t>(piece.to)];
+    const BytePairScan scan = ScanFor(bytes.substr(0, end), term);
     std::size_t next = 0;  // the first row of `among` not passed yet
     const auto startOf = [&](std::size_t i) {
         return rowStarts_[static_cast<std::size_t>((*among)[i])];
@@ -238,9 +278,8 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
     const auto only = static_cast<unsigned char>(term.bytes[0]);
     const bool anywhere = term.bytes.size() == 1 && only < 0x80 && only != '\r' && only != '\n' &&
                           query.Scope() == SearchScope::kAllColumns;
-    int row = among != nullptr ? (*among)[0] : 0;
-    for (std::size_t at = scan.Next(rowStarts_[static_cast<std::size_t>(row)]);
-         at < bytes.size();) {
+    int row = among != nullptr ? (*among)[0] : piece.from;
+    for (std::size_t at = scan.Next(rowStarts_[static_cast<std::size_t>(row)]); at < end;) {
         row = RowAt(at, row);
         if (among != nullptr) {
             while (next < among->size() && (*among)[next] < row) ++next;
@@ -264,7 +303,7 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
             at = scan.Next(resume);
             continue;
         }
-        textHits_.push_back(row);  // the rest of the row can wait
+        piece.textHits.push_back(row);  // the rest of the row can wait
         if (among == nullptr) {
             at = scan.Next(rowStarts_[static_cast<std::size_t>(row) + 1]);
         } else if (++next < among->size()) {
@@ -276,13 +315,17 @@ void SongFilter::ScanText(const SongTable& table, const SongQuery& query, const 
     }
 }
 
-// The rows whose cells with letter forms, folded, hold the term join textHits_, which the
-// scan of the bytes as they are may have found too.
+// The piece's rows whose cells with letter forms, folded, hold the term join its textHits,
+// which the scan of the bytes as they are may have found too.
 void SongFilter::ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
-                                const std::vector<int>* among) {
-    foldedHits_.clear();
+                                const std::vector<int>* among, Piece& piece) {
+    std::vector<int>& hits = piece.foldedHits;
+    hits.clear();
     std::size_t next = 0;  // the first row of `among` not passed yet
-    for (std::size_t i = 0; i < foldedRows_.size(); ++i) {
+    const auto first = std::lower_bound(foldedRows_.begin(), foldedRows_.end(), piece.from);
+    const auto last = std::lower_bound(first, foldedRows_.end(), piece.to);
+    for (auto i = static_cast<std::size_t>(first - foldedRows_.begin());
+         i < static_cast<std::size_t>(last - foldedRows_.begin()); ++i) {
         const int row = foldedRows_[i];
         if (among != nullptr) {
             while (next < among->size() && (*among)[next] < row) ++next;
@@ -299,23 +342,25 @@ void SongFilter::ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
                 std::string_view(foldedCells_)
                     .substr(starts[column], starts[column + 1] - starts[column]);
             if (FoldedTextContainsTerm(cell, term)) {
-                foldedHits_.push_back(row);
+                hits.push_back(row);
                 break;
             }
         }
     }
-    if (foldedHits_.empty())
+    if (hits.empty())
         return;
-    const auto middle = static_cast<std::ptrdiff_t>(textHits_.size());
-    textHits_.insert(textHits_.end(), foldedHits_.begin(), foldedHits_.end());
-    std::inplace_merge(textHits_.begin(), textHits_.begin() + middle, textHits_.end());
-    textHits_.erase(std::unique(textHits_.begin(), textHits_.end()), textHits_.end());
+    std::vector<int>& textHits = piece.textHits;
+    const auto middle = static_cast<std::ptrdiff_t>(textHits.size());
+    textHits.insert(textHits.end(), hits.begin(), hits.end());
+    std::inplace_merge(textHits.begin(), textHits.begin() + middle, textHits.end());
+    textHits.erase(std::unique(textHits.begin(), textHits.end()), textHits.end());
 }
 
-// Rows that the initials of title or singer match and the text did not, ascending, go to
-// initialsHits_.
+// The piece's rows that the initials of title or singer match and the text did not,
+// ascending, go to its initialsHits.
 void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
-                               const SearchTerm& term, const std::vector<int>* among) {
+                               const SearchTerm& term, const std::vector<int>* among,
+                               Piece& piece) {
     const bool title = query.MatchesInitialsOf(kTitleColumn);
     const bool singer = query.MatchesInitialsOf(kSingerColumn);
     if (!title && !singer)
@@ -328,19 +373,20 @@ void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
     };
     const std::uint64_t* const titles = titleSignatures_.data();
     const std::uint64_t* const singers = singerSignatures_.data();
+    const std::vector<int>& textHits = piece.textHits;
     std::size_t textHit = 0;
     const auto consider = [&](std::size_t row) {
         const bool maybeTitle = title && SignatureAllows(titles[row], wanted);
         const bool maybeSinger = singer && SignatureAllows(singers[row], wanted);
         if (!maybeTitle && !maybeSinger)
             return;
-        while (textHit < textHits_.size() && static_cast<std::size_t>(textHits_[textHit]) < row)
+        while (textHit < textHits.size() && static_cast<std::size_t>(textHits[textHit]) < row)
             ++textHit;
-        if (textHit < textHits_.size() && static_cast<std::size_t>(textHits_[textHit]) == row)
+        if (textHit < textHits.size() && static_cast<std::size_t>(textHits[textHit]) == row)
             return;
         if (decided || (maybeTitle && matches(row, kTitleColumn)) ||
             (maybeSinger && matches(row, kSingerColumn)))
-            initialsHits_.push_back(static_cast<int>(row));
+            piece.initialsHits.push_back(static_cast<int>(row));
     };
     if (among != nullptr) {
         for (int row : *among) consider(static_cast<std::size_t>(row));
@@ -352,7 +398,9 @@ void SongFilter::MatchInitials(const SongTable& table, const SongQuery& query,
     const auto rows = static_cast<std::size_t>(table.GetRowCount());
     const SignatureScan scan(titles, singers, rows, title ? wanted : ~std::uint64_t{0},
                              singer ? wanted : ~std::uint64_t{0});
-    for (std::size_t base = 0; base < rows; base += SignatureScan::kBlock) {
+    // Pieces begin at blocks, so none holds rows of another.
+    for (auto base = static_cast<std::size_t>(piece.from);
+         base < static_cast<std::size_t>(piece.to); base += SignatureScan::kBlock) {
         for (std::uint64_t passing = scan.Block(base); passing != 0; passing &= passing - 1)
             consider(base + static_cast<std::size_t>(std::countr_zero(passing)));
     }

@@ -14,7 +14,8 @@ namespace qordale {
 // found by one scan over all the table's cell bytes, not cell by cell; what the scan needs
 // to know of the rows (where each begins, a sketch of the initials of its title and singer,
 // which rows hold full-width or accented letters) is worked out once per content of the
-// table and kept until the table changes.
+// table and kept until the table changes. A large table is filtered on the workers, a
+// stretch of rows each.
 // The rows of `order` (table rows in the list's order) that are among `rows` (ascending), in
 // the order of `order`; rows outside a table of `rowCount` rows are left out.
 std::vector<int> RowsInOrder(std::span<const int> order, std::span<const int> rows, int rowCount);
@@ -33,19 +34,31 @@ class SongFilter {
     void Prepare(const SongTable& table);
 
   private:
+    // What a stretch of rows [from, to) has matched, kept between calls for its memory: a
+    // million-row filter allocates nothing anew.
+    struct Piece {
+        int from = 0;
+        int to = 0;
+        std::vector<int> rows;  // matching every term so far, ascending
+        std::vector<int> textHits;
+        std::vector<int> foldedHits;
+        std::vector<int> initialsHits;
+    };
+
     // The rows that match every term, ascending, in `rows`.
     void Match(const SongTable& table, const SongQuery& query, std::vector<int>& rows);
-    // Narrows `rows` (every row when `all`) to those that match the term.
+    void MatchPiece(const SongTable& table, const SongQuery& query, Piece& piece);
+    // Narrows the piece's rows (all of its stretch when `all`) to those that match the term.
     void MatchTerm(const SongTable& table, const SongQuery& query, const SearchTerm& term, bool all,
-                   std::vector<int>& rows);
+                   Piece& piece);
     void ScanText(const SongTable& table, const SongQuery& query, const SearchTerm& term,
-                  const std::vector<int>* among);
+                  const std::vector<int>* among, Piece& piece);
     void ScanFoldedRows(const SongQuery& query, const SearchTerm& term,
-                        const std::vector<int>* among);
+                        const std::vector<int>* among, Piece& piece);
     void FoldRows(const SongTable& table, bool lineBreaksEndCells);
     bool IsLetterFormAt(int row, std::string_view bytes, std::size_t at) const;
     void MatchInitials(const SongTable& table, const SongQuery& query, const SearchTerm& term,
-                       const std::vector<int>* among);
+                       const std::vector<int>* among, Piece& piece);
     std::size_t TextMatchesAt(const SongTable& table, const SongQuery& query, int row,
                               std::size_t at, const SearchTerm& term) const;
     int RowAt(std::size_t at, int fromRow) const;
@@ -70,11 +83,7 @@ class SongFilter {
     std::vector<std::uint32_t> foldedStarts_;
     std::string foldedCells_;
 
-    // Kept between calls for their memory: a million-row filter allocates nothing anew.
-    std::vector<int> textHits_;
-    std::vector<int> foldedHits_;
-    std::vector<int> initialsHits_;
-    std::vector<int> rows_;
+    std::vector<Piece> pieces_;  // one per worker for a large table, else one
 };
 
 }  // namespace qordale

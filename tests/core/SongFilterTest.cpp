@@ -162,6 +162,28 @@ TEST(SongFilter, AgreesWithRowByRowMatchingWithLetterFormsDigitsAndWords) {
     ExpectFilterAgreesRowByRow(filter, table, 300, 17, true);
 }
 
+// A table this large is filtered in stretches of rows on the workers: hits at every
+// stretch's edges, letter forms and terms after the first must come out as one pass gives.
+TEST(SongFilter, AgreesWithRowByRowMatchingOnATableCutIntoPieces) {
+    const char* pieces[] = {"Ａ", "ｂ", "é", "１", "9", "Let", "It", " ", "恋", "曲",
+                            "長", "行", "時", "發", "love", "a", "周", "杰", "伦"};
+    constexpr std::size_t kPieces = sizeof(pieces) / sizeof(pieces[0]);
+    std::mt19937_64 random(23);
+    SongTable table;
+    for (int row = 0; row < 70000; ++row) {
+        SongTable::Cells cells;
+        std::array<std::string, kSongColumnCount> texts;
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            for (std::size_t n = 1 + random() % 3; n > 0; --n)
+                texts[column] += Gbk(pieces[random() % kPieces]);
+            cells[column] = texts[column];
+        }
+        table.AppendRecord(cells, "\r\n");
+    }
+    SongFilter filter;
+    ExpectFilterAgreesRowByRow(filter, table, 20, 29, true);
+}
+
 TEST(SongFilter, FindsByModernInitialsLetterFormsDigitsAndWords) {
     SongTable table;
     for (const auto& [title, singer] : std::initializer_list<std::pair<const char*, const char*>>{
