@@ -64,29 +64,31 @@ void SongListView::RefreshMarks(const FlippedRows& flipped) {
 // Scrolling to the top and setting the new count each redraw the scroll bars under wine,
 // some 20 ms apiece: when both are needed, drawing is held back so that they are drawn once.
 // Held back alone, drawing takes as long again when it resumes.
+// The control keeps selection and focus by list index, which after a new query or order names
+// other songs. Under wine a selection cleared item by item walks every row, 2 s for a million;
+// but an owner-data list lets go of the selection and focus of the rows past a new count, so
+// the count is set to none first. Drawing is held back meanwhile, which costs a repaint of
+// the scroll bars when it is let go: only when there is a selection, or a scroll to the top.
 void SongListView::ShowNewRows() {
-    const bool scrolls = ListView_GetTopIndex(window_) > 0;
-    if (scrolls)
+    const bool selected = ListView_GetSelectedCount(window_) > 0;
+    const bool holdBack = selected || ListView_GetTopIndex(window_) > 0;
+    if (holdBack)
         SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    ClearSelection();
+    if (selected) {
+        ListView_SetItemCountEx(window_, 0, LVSICF_NOSCROLL);
+        if (ListView_GetSelectedCount(window_) > 0)  // a control that keeps them
+            ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
+    }
+    const int focused = ListView_GetNextItem(window_, -1, LVNI_FOCUSED);
+    if (focused >= 0)
+        ListView_SetItemState(window_, focused, 0, LVIS_FOCUSED);
     Refresh();
     EnsureIndexVisible(0);
-    if (scrolls) {
+    if (holdBack) {
         SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(window_, nullptr, FALSE);
     }
     ShowSortArrow(shown_.Sort());
-}
-
-// The control keeps selection and focus by list index, which after a new query or order names
-// other songs. Clearing them on every item costs 0.6 s for a million under wine, which walks
-// them all: the focused item is cleared alone, and the selection only when there is one.
-void SongListView::ClearSelection() {
-    const int focused = ListView_GetNextItem(window_, -1, LVNI_FOCUSED);
-    if (focused >= 0)
-        ListView_SetItemState(window_, focused, 0, LVIS_FOCUSED);
-    if (ListView_GetSelectedCount(window_) > 0)
-        ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
 }
 
 std::vector<int> SongListView::SelectedRows() const {

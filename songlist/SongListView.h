@@ -51,7 +51,6 @@ class SongListView {
     void OnKeyDown(WORD key);
     bool IsOnCheckBox(int index, POINT point) const;
     void ToggleRows(const std::vector<int>& rows, MarkStepKind kind);
-    void ClearSelection();
     void ShowSortArrow(SortOrder order);
 
     HWND window_;

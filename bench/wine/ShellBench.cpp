@@ -246,19 +246,7 @@ class Bench : public test::SongFileTest {
         Report("find: open the window (the filter prepares then)",
                Seconds([&] { OpenFindWindow(window); }));
         HWND text = GetDlgItem(window.Find().Window(), 查找文本);
-        const struct {
-            const char* what;
-            const wchar_t* text;
-        } finds[] = {
-            {"find \"zhou\" (one hanzi), typing to counts painted", L"周"},
-            {"find \"zjl\" (initials), typing to counts painted", L"zjl"},
-            {"find \"love\", typing to counts painted", L"love"},
-            {"find \"2026\" (code digits), typing to counts painted", L"2026"},
-            {"find \"1\" (one digit), typing to counts painted", L"1"},
-            {"find text emptied, typing to counts painted", L""},
-        };
-        for (const auto& find : finds) {
-            const std::wstring wanted = find.text;
+        const auto timeFind = [&](const char* what, const std::wstring& wanted) {
             const SongQuery query(WideToGbk(wanted), SearchScope::kAllColumns);
             const int expected =
                 query.Empty()
@@ -268,7 +256,7 @@ class Bench : public test::SongFileTest {
             PaintClock painted(list);
             painted.Await([expected](int count) { return count == expected; });
             const double typed = Now();
-            Report(find.what, Seconds([&] {
+            Report(what, Seconds([&] {
                        SendMessageW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.c_str()));
                        test::PumpUntil([&] {
                            return window.Model().shown.Filtered() == !query.Empty() &&
@@ -280,7 +268,24 @@ class Bench : public test::SongFileTest {
                    }));
             Report("  of which until the songs were painted", painted.Painted() - typed);
             std::printf("  %d shown\n", expected);
-        }
+        };
+        const struct {
+            const char* what;
+            const wchar_t* text;
+        } finds[] = {
+            {"find \"zhou\" (one hanzi), typing to counts painted", L"周"},
+            {"find \"zjl\" (initials), typing to counts painted", L"zjl"},
+            {"find \"love\", typing to counts painted", L"love"},
+            {"find \"2026\" (code digits), typing to counts painted", L"2026"},
+            {"find \"1\" (one digit), typing to counts painted", L"1"},
+            {"find text emptied, typing to counts painted", L""},
+        };
+        for (const auto& find : finds) timeFind(find.what, find.text);
+        // A row clicked before typing, the last of a million: the find lets go of it.
+        const int last = ListView_GetItemCount(list) - 1;
+        ListView_SetItemState(list, last, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        timeFind("find \"love\" with the last row selected", L"love");
         SetWindowTextW(text, L"周");
         test::PumpUntil([&] { return window.Model().shown.Filtered(); });
         Report("  the filter and repaint alone, \"zhou\"", Seconds([&] {

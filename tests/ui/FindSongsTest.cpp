@@ -139,6 +139,45 @@ TEST_F(FindSongs, ClosingOrEmptyingBringsEveryRowBack) {
     EXPECT_FALSE(window.Model().shown.Filtered()) << "no hidden filter left behind";
 }
 
+// A selection names list indexes, which a new find or order gives to other songs: each lets
+// go of the selection and the focus, rows selected past the new count included, and the list
+// takes a new selection as before.
+TEST_F(FindSongs, ANewFindOrOrderLetsGoOfTheSelectionAndTheFocus) {
+    LoadSongs({{"20000001", L"青花瓷", L"周杰伦", L"流行", L"国语"},
+               {"20000002", L"忘情水", L"刘德华", L"流行", L"国语"},
+               {"20000003", L"稻香", L"周杰伦", L"流行", L"国语"},
+               {"20000004", L"红豆", L"王菲", L"流行", L"国语"},
+               {"20000005", L"晴天", L"周杰伦", L"流行", L"国语"}});
+    HWND list = List();
+    const auto select = [list](std::initializer_list<int> indexes) {
+        for (int index : indexes) {
+            ListView_SetItemState(list, index, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+        }
+    };
+    const auto noneSelected = [list] {
+        return ListView_GetSelectedCount(list) == 0 &&
+               ListView_GetNextItem(list, -1, LVNI_SELECTED) < 0 &&
+               ListView_GetNextItem(list, -1, LVNI_FOCUSED) < 0;
+    };
+    ASSERT_TRUE(OpenFindWithKeys());
+    select({1, 3});  // 3 lies past the three songs found
+    EXPECT_EQ(Find(L"周杰伦"), (Songs{1, 3, 5}));
+    EXPECT_TRUE(noneSelected()) << "after a find";
+
+    select({0, 2});
+    ClickHeader(1);  // 稻香 < 青花瓷 < 晴天
+    EXPECT_EQ(ShownSongs(), (Songs{3, 1, 5}));
+    EXPECT_TRUE(noneSelected()) << "after a sort";
+
+    select({1});
+    EXPECT_EQ(Find(L""), (Songs{3, 4, 1, 5, 2})) << "every song, still by title";
+    EXPECT_TRUE(noneSelected()) << "after the text was emptied";
+    select({4});
+    EXPECT_EQ(ListView_GetSelectedCount(list), 1);
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), 4);
+}
+
 TEST_F(FindSongs, AnalyzeWithTheFindWindowOpenFiltersTheNewList) {
     LoadSongs({{"20000001", L"青花瓷", L"周杰伦", L"流行", L"国语"},
                {"20000002", L"忘情水", L"刘德华", L"流行", L"国语"}});
