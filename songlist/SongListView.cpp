@@ -99,9 +99,12 @@ std::vector<int> SongListView::SelectedRows() const {
     // After Ctrl+A a walk item by item would cost a call per row.
     if (selected >= shown_.Count())
         return shown_.Rows();
+    // Wine looks for the next selected item one by one: the search stops at the last one.
     rows.reserve(static_cast<std::size_t>(selected));
-    for (int index = ListView_GetNextItem(window_, -1, LVNI_SELECTED); index >= 0;
-         index = ListView_GetNextItem(window_, index, LVNI_SELECTED)) {
+    for (int index = -1; rows.size() < static_cast<std::size_t>(selected);) {
+        index = ListView_GetNextItem(window_, index, LVNI_SELECTED);
+        if (index < 0)
+            break;
         rows.push_back(shown_.RowAt(index));
     }
     return rows;

@@ -147,13 +147,21 @@ void ValueList::ListValues() {
 void ValueList::ShowChoice() {
     allClicked_ = false;
     const std::vector<int> wanted = WantedSelection();
-    if (Selection() != wanted) {
-        selecting_ = true;
-        ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
-        for (int index : wanted)
-            ListView_SetItemState(window_, index, LVIS_SELECTED, LVIS_SELECTED);
-        selecting_ = false;
+    const std::vector<int> selected = Selection();
+    if (selected == wanted)
+        return;
+    // Row by row, both ascending: under wine a change of every item's state walks them all,
+    // and a list may hold a million singers.
+    selecting_ = true;
+    for (int index : selected) {
+        if (!std::binary_search(wanted.begin(), wanted.end(), index))
+            ListView_SetItemState(window_, index, 0, LVIS_SELECTED);
     }
+    for (int index : wanted) {
+        if (!std::binary_search(selected.begin(), selected.end(), index))
+            ListView_SetItemState(window_, index, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    selecting_ = false;
 }
 
 std::vector<int> ValueList::WantedSelection() const {
@@ -169,10 +177,16 @@ std::vector<int> ValueList::WantedSelection() const {
     return wanted;
 }
 
+// Wine looks for the next selected item one by one: the search stops at the last selected,
+// not at the end of a hundred thousand singers.
 std::vector<int> ValueList::Selection() const {
+    const auto count = static_cast<std::size_t>(ListView_GetSelectedCount(window_));
     std::vector<int> selected;
-    for (int index = ListView_GetNextItem(window_, -1, LVNI_SELECTED); index >= 0;
-         index = ListView_GetNextItem(window_, index, LVNI_SELECTED)) {
+    selected.reserve(count);
+    for (int index = -1; selected.size() < count;) {
+        index = ListView_GetNextItem(window_, index, LVNI_SELECTED);
+        if (index < 0)
+            break;
         selected.push_back(index);
     }
     return selected;
