@@ -281,11 +281,6 @@ class Bench : public test::SongFileTest {
             {"find text emptied, typing to counts painted", L""},
         };
         for (const auto& find : finds) timeFind(find.what, find.text);
-        // A row clicked before typing, the last of a million: the find lets go of it.
-        const int last = ListView_GetItemCount(list) - 1;
-        ListView_SetItemState(list, last, LVIS_SELECTED | LVIS_FOCUSED,
-                              LVIS_SELECTED | LVIS_FOCUSED);
-        timeFind("find \"love\" with the last row selected", L"love");
         SetWindowTextW(text, L"周");
         test::PumpUntil([&] { return window.Model().shown.Filtered(); });
         Report("  the filter and repaint alone, \"zhou\"", Seconds([&] {
@@ -293,6 +288,12 @@ class Bench : public test::SongFileTest {
                    test::PumpUntil([&] { return !window.Model().finds.Unfinished(); });
                    UpdateWindow(list);
                }));
+        timeFind("find text emptied again", L"");
+        // A row clicked before typing, the last of a million: the find lets go of it.
+        const int last = ListView_GetItemCount(list) - 1;
+        ListView_SetItemState(list, last, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        timeFind("find \"love\" with the last row selected", L"love");
         window.Find().Close();
         Settle();
         for (const auto& [what, column] :
