@@ -153,7 +153,12 @@ void SongListView::OnKeyDown(WORD key) {
         if (rows.front() >= 0)
             ToggleRows(rows, MarkStepKind::kToggleSelected);
     } else if (key == 'A' && KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU)) {
+        // Under wine each row selected invalidates its place, a call to the server per row: a
+        // minute for a million. With drawing held back it takes 2 s, and the list is drawn once.
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
         ListView_SetItemState(window_, -1, LVIS_SELECTED, LVIS_SELECTED);
+        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(window_, nullptr, FALSE);
     }
 }
 
