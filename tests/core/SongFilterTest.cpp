@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <numeric>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,24 @@ void ExpectFilterAgreesRowByRow(SongFilter& filter, const SongTable& table, int 
     }
 }
 
+// A table of `rows` songs, each cell `least` to `least + spread - 1` pieces drawn at random.
+SongTable TableOfPieces(std::span<const char* const> pieces, int rows, std::uint64_t seed,
+                        std::size_t least, std::size_t spread) {
+    std::mt19937_64 random(seed);
+    SongTable table;
+    for (int row = 0; row < rows; ++row) {
+        SongTable::Cells cells;
+        std::array<std::string, kSongColumnCount> texts;
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            for (std::size_t n = least + random() % spread; n > 0; --n)
+                texts[column] += Gbk(pieces[random() % pieces.size()]);
+            cells[column] = texts[column];
+        }
+        table.AppendRecord(cells, "\r\n");
+    }
+    return table;
+}
+
 TEST(SongFilter, AgreesWithRowByRowMatchingOnAGeneratedFile) {
     const GeneratedSongFile file = GenerateSongFile(3000, 7);
     SongTable table;
@@ -121,20 +140,9 @@ TEST(SongFilter, AgreesWithRowByRowMatchingOnAGeneratedFile) {
 // Characters whose second byte is an ASCII letter, beside the letters themselves: the scan
 // finds the letters everywhere and must keep only the ones that start a character.
 TEST(SongFilter, AgreesWithRowByRowMatchingWhereSecondBytesAreLetters) {
-    const char* pieces[] = {"時", "發", "長", "閘", "over", "Love",
-                            "r",  "L",  "光", "城", "東",   "|"};
-    std::mt19937_64 random(3);
-    SongTable table;
-    for (int row = 0; row < 400; ++row) {
-        SongTable::Cells cells;
-        std::array<std::string, kSongColumnCount> texts;
-        for (std::size_t column = 0; column < texts.size(); ++column) {
-            for (std::size_t n = random() % 4; n > 0; --n)
-                texts[column] += Gbk(pieces[random() % 12]);
-            cells[column] = texts[column];
-        }
-        table.AppendRecord(cells, "\r\n");
-    }
+    const char* const pieces[] = {"時", "發", "長", "閘", "over", "Love",
+                                  "r",  "L",  "光", "城", "東",   "|"};
+    const SongTable table = TableOfPieces(pieces, 400, 3, 0, 4);
     SongFilter filter;
     ExpectFilterAgreesRowByRow(filter, table, 200, 5);
 }
@@ -143,21 +151,10 @@ TEST(SongFilter, AgreesWithRowByRowMatchingWhereSecondBytesAreLetters) {
 // letter: the scan of the bytes, the folded rows and the signatures must agree with the
 // row-by-row match.
 TEST(SongFilter, AgreesWithRowByRowMatchingWithLetterFormsDigitsAndWords) {
-    const char* pieces[] = {"Ａ", "ｂ", "Ｌ", "é",  "ü",  "１", "9",  "0",  "Let", "It", "go",
-                            " ",  "'",  "’",  "恋", "曲", "長", "行", "〇", "時",  "發", "love"};
-    constexpr std::size_t kPieces = sizeof(pieces) / sizeof(pieces[0]);
-    std::mt19937_64 random(13);
-    SongTable table;
-    for (int row = 0; row < 600; ++row) {
-        SongTable::Cells cells;
-        std::array<std::string, kSongColumnCount> texts;
-        for (std::size_t column = 0; column < texts.size(); ++column) {
-            for (std::size_t n = random() % 5; n > 0; --n)
-                texts[column] += Gbk(pieces[random() % kPieces]);
-            cells[column] = texts[column];
-        }
-        table.AppendRecord(cells, "\r\n");
-    }
+    const char* const pieces[] = {"Ａ",  "ｂ", "Ｌ", "é",  "ü",  "１",  "9",  "0",
+                                  "Let", "It", "go", " ",  "'",  "’",   "恋", "曲",
+                                  "長",  "行", "〇", "時", "發", "love"};
+    const SongTable table = TableOfPieces(pieces, 600, 13, 0, 5);
     SongFilter filter;
     ExpectFilterAgreesRowByRow(filter, table, 300, 17, true);
 }
@@ -165,21 +162,9 @@ TEST(SongFilter, AgreesWithRowByRowMatchingWithLetterFormsDigitsAndWords) {
 // A table this large is filtered in stretches of rows on the workers: hits at every
 // stretch's edges, letter forms and terms after the first must come out as one pass gives.
 TEST(SongFilter, AgreesWithRowByRowMatchingOnATableCutIntoPieces) {
-    const char* pieces[] = {"Ａ", "ｂ", "é", "１", "9", "Let", "It", " ", "恋", "曲",
-                            "長", "行", "時", "發", "love", "a", "周", "杰", "伦"};
-    constexpr std::size_t kPieces = sizeof(pieces) / sizeof(pieces[0]);
-    std::mt19937_64 random(23);
-    SongTable table;
-    for (int row = 0; row < 70000; ++row) {
-        SongTable::Cells cells;
-        std::array<std::string, kSongColumnCount> texts;
-        for (std::size_t column = 0; column < texts.size(); ++column) {
-            for (std::size_t n = 1 + random() % 3; n > 0; --n)
-                texts[column] += Gbk(pieces[random() % kPieces]);
-            cells[column] = texts[column];
-        }
-        table.AppendRecord(cells, "\r\n");
-    }
+    const char* const pieces[] = {"Ａ", "ｂ", "é",  "１", "9",    "Let", "It", " ",  "恋", "曲",
+                                  "長", "行", "時", "發", "love", "a",   "周", "杰", "伦"};
+    const SongTable table = TableOfPieces(pieces, 70000, 23, 1, 3);
     SongFilter filter;
     ExpectFilterAgreesRowByRow(filter, table, 20, 29, true);
 }
