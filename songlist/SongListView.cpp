@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "GbkWide.h"
+#include "ListViewSelection.h"
 #include "SongColumns.h"
 
 namespace qordale {
@@ -99,14 +100,8 @@ std::vector<int> SongListView::SelectedRows() const {
     // After Ctrl+A a walk item by item would cost a call per row.
     if (selected >= shown_.Count())
         return shown_.Rows();
-    // Wine looks for the next selected item one by one: the search stops at the last one.
-    rows.reserve(static_cast<std::size_t>(selected));
-    for (int index = -1; rows.size() < static_cast<std::size_t>(selected);) {
-        index = ListView_GetNextItem(window_, index, LVNI_SELECTED);
-        if (index < 0)
-            break;
-        rows.push_back(shown_.RowAt(index));
-    }
+    rows = SelectedIndexes(window_);
+    for (int& index : rows) index = shown_.RowAt(index);
     return rows;
 }
 

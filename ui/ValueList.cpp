@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "GbkWide.h"
+#include "ListViewSelection.h"
 #include "PinyinInitials.h"
 #include "ScopedWin.h"
 
@@ -147,7 +148,7 @@ void ValueList::ListValues() {
 void ValueList::ShowChoice() {
     allClicked_ = false;
     const std::vector<int> wanted = WantedSelection();
-    const std::vector<int> selected = Selection();
+    const std::vector<int> selected = SelectedIndexes(window_);
     if (selected == wanted)
         return;
     // Row by row, both ascending: under wine a change of every item's state walks them all,
@@ -177,26 +178,11 @@ std::vector<int> ValueList::WantedSelection() const {
     return wanted;
 }
 
-// Wine looks for the next selected item one by one: the search stops at the last selected,
-// not at the end of a hundred thousand singers.
-std::vector<int> ValueList::Selection() const {
-    const auto count = static_cast<std::size_t>(ListView_GetSelectedCount(window_));
-    std::vector<int> selected;
-    selected.reserve(count);
-    for (int index = -1; selected.size() < count;) {
-        index = ListView_GetNextItem(window_, index, LVNI_SELECTED);
-        if (index < 0)
-            break;
-        selected.push_back(index);
-    }
-    return selected;
-}
-
 std::vector<std::string> ValueList::Chosen() const {
     std::vector<std::string> chosen;
     if (allClicked_ || !column_)
         return chosen;
-    for (int index : Selection()) {
+    for (int index : SelectedIndexes(window_)) {
         if (index >= 1 && index <= static_cast<int>(listed_.size()))
             chosen.emplace_back(column_->Text(listed_[static_cast<std::size_t>(index) - 1]));
     }

@@ -45,7 +45,6 @@ class ValueList {
     void ListValues();
     void RedrawChecked(const ListTally& tally) const;
     std::vector<int> WantedSelection() const;
-    std::vector<int> Selection() const;
     void ShowOrder();
     void FillDisplayInfo(LVITEMW& item);
     LRESULT OnCustomDraw(const NMLVCUSTOMDRAW& draw) const;
