@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "GbkWide.h"
+#include "ListViewPainting.h"
 #include "ListViewSelection.h"
 #include "SongColumns.h"
 
@@ -20,6 +22,7 @@ SongListView::SongListView(HWND listView, SongModel& model)
     : window_(listView), model_(model), table_(model.songs), shown_(model.shown) {
     ListView_SetExtendedListViewStyle(
         window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    ClipListViewHeader(window_);
     // Owner-data lists must be told that the state images (the check boxes) come from us.
     ListView_SetCallbackMask(window_, LVIS_STATEIMAGEMASK);
     for (int column = 0; column < kSongColumnCount; ++column) {
@@ -46,9 +49,12 @@ void SongListView::EnsureIndexVisible(int index) {
 void SongListView::Refresh() {
     // Setting the count redraws the scroll bars, which under wine takes 10 to 30 ms: a pick or
     // check-all, which changes only check marks, skips it.
-    if (ListView_GetItemCount(window_) != shown_.Count())
-        ListView_SetItemCountEx(window_, shown_.Count(), LVSICF_NOSCROLL);
-    InvalidateRect(window_, nullptr, FALSE);
+    if (ListView_GetItemCount(window_) == shown_.Count()) {
+        InvalidateRect(window_, nullptr, FALSE);
+        return;
+    }
+    ListViewDrawingHeld held(window_);
+    ListView_SetItemCountEx(window_, shown_.Count(), LVSICF_NOSCROLL);
 }
 
 // Under wine a full repaint of the list takes some 20 ms, a row a tenth of that; the shown
@@ -62,32 +68,29 @@ void SongListView::RefreshMarks(const FlippedRows& flipped) {
     }
 }
 
-// Scrolling to the top and setting the new count each redraw the scroll bars under wine,
-// some 20 ms apiece: when both are needed, drawing is held back so that they are drawn once.
-// Held back alone, drawing takes as long again when it resumes.
 // The control keeps selection and focus by list index, which after a new query or order names
 // other songs. Under wine a selection cleared item by item walks every row, 2 s for a million;
 // but an owner-data list lets go of the selection and focus of the rows past a new count, so
-// the count is set to none first. Drawing is held back meanwhile, which costs a repaint of
-// the scroll bars when it is let go: only when there is a selection, or a scroll to the top.
+// the count is set to none first. A new count and a scroll to the top each redraw the scroll
+// bars under wine, so drawing is held back while the list takes them: they are drawn once.
 void SongListView::ShowNewRows() {
     const bool selected = ListView_GetSelectedCount(window_) > 0;
-    const bool holdBack = selected || ListView_GetTopIndex(window_) > 0;
-    if (holdBack)
-        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    if (selected) {
-        ListView_SetItemCountEx(window_, 0, LVSICF_NOSCROLL);
-        if (ListView_GetSelectedCount(window_) > 0)  // a control that keeps them
-            ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
-    }
-    const int focused = ListView_GetNextItem(window_, -1, LVNI_FOCUSED);
-    if (focused >= 0)
-        ListView_SetItemState(window_, focused, 0, LVIS_FOCUSED);
-    Refresh();
-    EnsureIndexVisible(0);
-    if (holdBack) {
-        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(window_, nullptr, FALSE);
+    const bool scrollBarsChange = selected || ListView_GetItemCount(window_) != shown_.Count() ||
+                                  ListView_GetTopIndex(window_) > 0;
+    {
+        std::optional<ListViewDrawingHeld> held;
+        if (scrollBarsChange)
+            held.emplace(window_);
+        if (selected) {
+            ListView_SetItemCountEx(window_, 0, LVSICF_NOSCROLL);
+            if (ListView_GetSelectedCount(window_) > 0)  // a control that keeps them
+                ListView_SetItemState(window_, -1, 0, LVIS_SELECTED);
+        }
+        const int focused = ListView_GetNextItem(window_, -1, LVNI_FOCUSED);
+        if (focused >= 0)
+            ListView_SetItemState(window_, focused, 0, LVIS_FOCUSED);
+        Refresh();
+        EnsureIndexVisible(0);
     }
     ShowSortArrow(shown_.Sort());
 }
@@ -159,7 +162,11 @@ void SongListView::OnKeyDown(WORD key) {
 
 // The program carries no manifest, so Windows gives the list comctl32 5, which ignores
 // HDF_SORTUP and HDF_SORTDOWN: the sorted column's title carries the arrow itself.
+// A title set anew repaints the header, some 10 ms under wine's theme: only a new order does.
 void SongListView::ShowSortArrow(SortOrder order) {
+    if (order == arrowShown_)
+        return;
+    arrowShown_ = order;
     HWND header = ListView_GetHeader(window_);
     for (int column = 0; column < kSongColumnCount; ++column) {
         std::wstring title = GbkToWide(kSongColumnNamesGbk[column]);

@@ -58,6 +58,7 @@ class SongListView {
     const SongTable& table_;
     const ShownSongs& shown_;
     std::wstring cellText_;  // the text handed to the control for the cell it asked for
+    SortOrder arrowShown_;   // the order the header's titles show
 };
 
 }  // namespace qordale

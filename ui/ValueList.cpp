@@ -1,9 +1,11 @@
 #include "ValueList.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "GbkWide.h"
+#include "ListViewPainting.h"
 #include "ListViewSelection.h"
 #include "PinyinInitials.h"
 #include "ScopedWin.h"
@@ -61,6 +63,7 @@ bool StartsWithFolded(std::string_view text, std::string_view typed) {
 
 ValueList::ValueList(HWND list, std::wstring_view name) : window_(list), name_(name) {
     ListView_SetExtendedListViewStyle(window_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    ClipListViewHeader(window_);
     AddColumn(window_, kValueColumn, name_.c_str(), kFixedWidths[kValueColumn], LVCFMT_LEFT);
     AddColumn(window_, kSongsColumn, L"首数", kFixedWidths[kSongsColumn], LVCFMT_RIGHT);
     AddColumn(window_, kCheckedColumn, L"已选", kFixedWidths[kCheckedColumn], LVCFMT_RIGHT);
@@ -72,7 +75,10 @@ ValueList::ValueList(HWND list, std::wstring_view name) : window_(list), name_(n
 void ValueList::Fit() {
     RECT client{};
     GetClientRect(window_, &client);
-    int rest = client.right - client.left;
+    if (client.right - client.left == fittedWidth_)
+        return;
+    fittedWidth_ = client.right - client.left;
+    int rest = fittedWidth_;
     for (int width : kFixedWidths) rest -= width;
     ListView_SetColumnWidth(window_, kBarColumn, std::max(kLeastBarWidth, rest));
 }
@@ -132,17 +138,18 @@ void ValueList::ListValues() {
     for (int value : listed_)
         largest_ = std::max(largest_, tally_.values[static_cast<std::size_t>(value)].songs);
     // Under wine setting the count takes 30 to 90 ms, and the selection more: with drawing
-    // held back, the two take some 20 ms together. The same count is not set again.
+    // held back, the two take some 10 ms together. The same count is not set again.
     const bool recount = listed_.size() != before || ListView_GetItemCount(window_) == 0;
+    std::optional<ListViewDrawingHeld> held;
     if (recount) {
-        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+        held.emplace(window_);
         ListView_SetItemCountEx(window_, static_cast<int>(listed_.size()) + 1,
                                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        Fit();  // to the room the vertical scroll bar, come or gone, leaves
     }
     ShowChoice();
-    if (recount)
-        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window_, nullptr, FALSE);
+    if (!held)
+        InvalidateRect(window_, nullptr, FALSE);
 }
 
 void ValueList::ShowChoice() {

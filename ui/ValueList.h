@@ -29,7 +29,8 @@ class ValueList {
     // next Show.
     void Show(const ColumnValues& column, std::uint64_t revision, ListTally tally,
               const NarrowingMask& mask, int list);
-    // Fits the bars' column to the list's width.
+    // Fits the bars' column to the list's width, which leaves no room for a horizontal
+    // scroll bar.
     void Fit();
     // Selects the chosen values again (or "（全部）"), where the user left the selection
     // otherwise without changing the choice.
@@ -61,6 +62,7 @@ class ValueList {
     ValueOrder order_ = ValueOrder::kByCount;
     std::vector<int> listed_;  // value numbers, in list order after "（全部）"
     int largest_ = 0;          // the largest song count of a value, the bars' full width
+    int fittedWidth_ = -1;     // the client width the columns were last fitted to
     bool selecting_ = false;   // the selection is being set here, not by the user
     bool allClicked_ = false;  // "（全部）" was selected by the user
     std::wstring name_;

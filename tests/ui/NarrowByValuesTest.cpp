@@ -259,5 +259,39 @@ TEST_F(NarrowByValues, TheListsTakeTheRoomOfAResizedWindow) {
     EXPECT_EQ(Caption(GetDlgItem(FindWindowHandle(), 显示数量)), L"显示 11 首，共 11 首");
 }
 
+// A list's columns take its width beside the vertical scroll bar when it has one, and the
+// whole width when the bar goes: never a horizontal scroll bar.
+TEST_F(NarrowByValues, TheColumnsFitBesideTheVerticalScrollBarAsItComesAndGoes) {
+    std::vector<Song> library;
+    for (int n = 1; n <= 60; ++n) {
+        library.push_back({std::to_string(20000000 + n), L"歌" + std::to_wstring(n),
+                           L"歌手" + std::to_wstring(n), n > 50 ? L"摇滚" : L"流行",
+                           n % 2 ? L"国语" : L"粤语"});
+    }
+    LoadSongs(library);
+    const auto style = [&] { return GetWindowLongPtrW(ValueList(kSingers), GWL_STYLE); };
+    const auto columnsFill = [&] {
+        RECT client{};
+        GetClientRect(ValueList(kSingers), &client);
+        int width = 0;
+        for (int column = 0; column < 4; ++column)
+            width += ListView_GetColumnWidth(ValueList(kSingers), column);
+        return width == client.right - client.left;
+    };
+    for (const wchar_t* language : {static_cast<const wchar_t*>(nullptr), L"国语"}) {
+        if (language)
+            ClickValue(kLanguages, language);
+        SCOPED_TRACE(testing::Message() << (language ? "国语 chosen" : "all songs"));
+        EXPECT_TRUE(style() & WS_VSCROLL);
+        EXPECT_FALSE(style() & WS_HSCROLL);
+        EXPECT_TRUE(columnsFill());
+    }
+    ClickValue(kCategories, L"摇滚");  // five singers left
+    ASSERT_EQ(ListView_GetItemCount(ValueList(kSingers)), 6);
+    EXPECT_FALSE(style() & WS_VSCROLL);
+    EXPECT_FALSE(style() & WS_HSCROLL);
+    EXPECT_TRUE(columnsFill());
+}
+
 }  // namespace
 }  // namespace qordale

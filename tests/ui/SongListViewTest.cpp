@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "SongQuery.h"
 #include "UiHarness.h"
 
 namespace qordale {
@@ -64,6 +65,70 @@ TEST_F(SongListAdapter, IndexesOutsideTheListAreIgnored) {
     EXPECT_EQ(Shown(0, 0), L"无内容：");
     EXPECT_EQ(model.songs.GetRowChecked(0), 0);
     EXPECT_EQ(ListView_GetCheckState(List(), 0), FALSE);
+}
+
+struct PaintCounts {
+    int paints = 0;
+    int framePaints = 0;
+};
+
+LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR counts) {
+    auto& counted = *reinterpret_cast<PaintCounts*>(counts);
+    if (message == WM_PAINT)
+        ++counted.paints;
+    else if (message == WM_NCPAINT)
+        ++counted.framePaints;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A new count is taken with the list's drawing held back: then the list, shown again, is
+// drawn whole, rows and frame (the scroll bars), with its scroll range and place new. The
+// header is drawn only when it was due to be, a find or a new count alone not being cause.
+TEST_F(SongListAdapter, ANewCountIsDrawnWholeAndTheHeaderOnlyWhenDue) {
+    SongTable songs = window.Model().songs;
+    for (int row = 1; row < 200; ++row) {
+        EXPECT_EQ(songs.AppendRow(), row);
+        songs.SetCellText(row, 1, row % 10 == 0 ? "hit" : "song");
+    }
+    window.Model().ReplaceSongs(std::move(songs));
+    HWND header = ListView_GetHeader(List());
+    PaintCounts list, head;
+    SetWindowSubclass(List(), CountPaints, 1, reinterpret_cast<DWORD_PTR>(&list));
+    SetWindowSubclass(header, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&head));
+    const auto showQuery = [&](const char* text, bool headerDue) {
+        window.SongList().EnsureRowVisible(window.Model().shown.Count() - 1);
+        UpdateWindow(List());
+        UpdateWindow(header);
+        list = head = {};
+        if (headerDue)
+            InvalidateRect(header, nullptr, TRUE);
+        window.Model().shown.SetQuery(SongQuery(text, SearchScope::kTitle));
+        window.SongList().ShowNewRows();
+        EXPECT_TRUE(IsWindowVisible(List()));
+        UpdateWindow(List());
+        UpdateWindow(header);
+    };
+
+    showQuery("hit", true);
+    EXPECT_EQ(ListView_GetItemCount(List()), 19);
+    EXPECT_EQ(ListView_GetTopIndex(List()), 0);
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(List(), SB_VERT, &range));
+    EXPECT_EQ(range.nMax, 18);
+    EXPECT_GE(list.paints, 1);
+    EXPECT_GE(list.framePaints, 1);
+    EXPECT_GE(head.paints, 1);
+
+    showQuery("", false);  // every song again: no cause to draw the header
+    EXPECT_EQ(ListView_GetItemCount(List()), 200);
+    EXPECT_GE(list.paints, 1);
+    EXPECT_GE(list.framePaints, 1);
+    EXPECT_EQ(head.paints, 0);
+    RemoveWindowSubclass(header, CountPaints, 1);
+    RemoveWindowSubclass(List(), CountPaints, 1);
 }
 
 }  // namespace
