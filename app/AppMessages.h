@@ -19,4 +19,9 @@ enum AppMessage : UINT {
 
 enum ActionMark : WPARAM { kActionStarted, kActionEnded };
 
+// The main window's timers.
+enum AppTimer : UINT_PTR {
+    kGlyphTimer = 1,  // draws the songs' characters ahead, a few at each tick (GlyphWarmer)
+};
+
 }  // namespace qordale

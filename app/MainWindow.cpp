@@ -4,6 +4,9 @@
 #include <windowsx.h>
 
 #include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "AboutWindow.h"
 #include "AppMessages.h"
@@ -93,6 +96,7 @@ bool MainWindow::Create(HINSTANCE instance) {
     accelerators_ =
         ScopedAccelerators(CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys))));
     font_ = CreateUiFont();
+    glyphs_ = GlyphWarmer(font_.Get());
     // No WS_CLIPCHILDREN: group boxes paint only their frame and caption, and the window's
     // own background must show through the rest of them.
     createError_ = 0;
@@ -159,6 +163,11 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kSongsFoundMessage:
             ShowSongsFound();
             return 0;
+        case WM_TIMER:
+            if (wParam != kGlyphTimer)
+                break;
+            OnGlyphTimer();
+            return 0;
         case kWorkbookProgressMessage:
             exports_->OnProgressMessage();
             return 0;
@@ -188,6 +197,24 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainWindow::WarmGlyphsSoon() {
+    glyphs_.Take({});
+    SetTimer(window_, kGlyphTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+// The characters come once the background work after Analyze has counted them.
+void MainWindow::OnGlyphTimer() {
+    if (!glyphs_.Pending()) {
+        std::optional<std::vector<std::uint16_t>> characters =
+            model_.shown.Preparation().CharactersByUse();
+        if (!characters)
+            return;
+        glyphs_.Take(std::move(*characters));
+    }
+    if (!glyphs_.DrawSome())
+        KillTimer(window_, kGlyphTimer);
 }
 
 bool MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include "ActionGate.h"
 #include "ControlTable.h"
 #include "FindSongsWindow.h"
+#include "GlyphWarmer.h"
 #include "MainLayout.h"
 #include "ScopedWin.h"
 #include "SongListView.h"
@@ -56,6 +57,8 @@ class MainWindow : private WorkbookExportWindow {
     // The keys that work anywhere in the program's windows (Ctrl+F, Ctrl+Z, Ctrl+Y), for the
     // message loop.
     HACCEL Accelerators() const { return accelerators_.Get(); }
+    // Has the characters of the songs drawn ahead, while the window is idle, once counted.
+    void WarmGlyphsSoon();
     HWND CancelButton() const override { return controls_[kCancelExportButton]; }
     // The designed buttons and the check box: everything a click acts through.
     std::vector<HWND> ActionControls() const;
@@ -70,6 +73,7 @@ class MainWindow : private WorkbookExportWindow {
     void Detach();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ShowSongsFound();
+    void OnGlyphTimer();
     HWND Owner() const override { return window_; }
     std::vector<HWND> Actions() const override;
     bool OnCreate();
@@ -81,6 +85,7 @@ class MainWindow : private WorkbookExportWindow {
 
     HWND window_ = nullptr;
     UiFont font_;
+    GlyphWarmer glyphs_;
     DWORD createError_ = 0;
     SongModel model_;
     ControlSet controls_;

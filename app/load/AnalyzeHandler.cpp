@@ -27,6 +27,7 @@ void OnAnalyzeClicked(MainWindow& window) {
     UpdateWindow(window.Window());
     if (window.Find().IsOpen())
         model.finds.Prepare();  // for the next key in the find window
+    window.WarmGlyphsSoon();
 
     if (summary.NoLineHasNineFields()) {
         ShowWarning(window.Window(), L"此文件不像视易搜歌文件：没有一行含有 9 个以“||”分隔的字段");

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include "CharacterUse.h"
 
 namespace qordale {
 
@@ -42,9 +45,11 @@ void TablePreparation::Start() {
     started_ = true;
     valuesReady_ = false;
     ordersReady_ = {};
+    charactersReady_ = false;
     try {
         thread_ = std::thread([this] { Work(); });
         working_ = true;
+        counting_ = true;
     } catch (const std::system_error&) {
         // No thread to spare: the values are worked out when asked for, and a header click
         // sorts there and then.
@@ -58,6 +63,7 @@ void TablePreparation::Stop() {
     stopping_ = false;
     std::lock_guard<std::mutex> lock(mutex_);
     working_ = false;
+    counting_ = false;
     started_ = false;
 }
 
@@ -87,6 +93,17 @@ const ColumnOrder* TablePreparation::Order(int column) const {
     const bool ready = column >= 0 && column < kSongColumnCount &&
                        ordersReady_[static_cast<std::size_t>(column)] && Current();
     return ready ? &orders_[static_cast<std::size_t>(column)] : nullptr;
+}
+
+std::optional<std::vector<std::uint16_t>> TablePreparation::CharactersByUse() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!started_ || !Current())
+        return std::vector<std::uint16_t>();
+    if (charactersReady_)
+        return characters_;
+    if (counting_)
+        return std::nullopt;
+    return std::vector<std::uint16_t>();
 }
 
 void TablePreparation::Wait() {
@@ -134,6 +151,23 @@ void TablePreparation::Work() {
         working_ = false;
     }
     partDone_.notify_all();
+    CountCharacters();
+}
+
+// After the parts a click waits for: the characters only spare a later drawing some time.
+void TablePreparation::CountCharacters() {
+    CharacterUse use;
+    for (int row = 0; row < table_.GetRowCount() && !stopping_; ++row) {
+        for (int column = 0; column < kSongColumnCount; ++column)
+            use.Count(table_.GetCellText(row, column));
+    }
+    std::vector<std::uint16_t> characters = stopping_ ? std::vector<std::uint16_t>() : use.ByUse();
+    std::lock_guard<std::mutex> lock(mutex_);
+    counting_ = false;
+    if (!stopping_) {
+        characters_ = std::move(characters);
+        charactersReady_ = true;
+    }
 }
 
 }  // namespace qordale

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <numeric>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CharacterUse.h"
 #include "RecordParser.h"
 #include "ShownSongs.h"
 #include "SongFileGenerator.h"
@@ -116,6 +120,37 @@ TEST_F(TablePreparationTest, StoppingAtOnceLosesNothing) {
     prepared_.Wait();
     for (int column = 0; column < kSongColumnCount; ++column)
         EXPECT_NE(prepared_.Order(column), nullptr) << "column " << column;
+}
+
+// The characters of every shown column of every row are counted after the values and orders,
+// which are not kept waiting for them. A preparation not working for the table as it is
+// gives an empty list, so that no one waits for characters that never come.
+TEST(TablePreparationCharacters, AreCountedAfterTheOrdersForTheTableAsItIsNow) {
+    SongTable table;
+    ParseSongText(std::string("0||00000001||X||\xD6\xDC||1||0||\xC1\xF7\xD0\xD0||a||b\r\n") +
+                      "0||00000002||X||\xD6\xDC\xD6\xDC||1||0||C||L||S\r\n",
+                  table);
+    CharacterUse expected;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        for (int column = 0; column < kSongColumnCount; ++column)
+            expected.Count(table.GetCellText(row, column));
+    }
+    TablePreparation prepared(table);
+    EXPECT_EQ(prepared.CharactersByUse(), std::vector<std::uint16_t>());  // not started
+    prepared.Start();
+    prepared.Wait();
+    std::optional<std::vector<std::uint16_t>> counted;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(counted = prepared.CharactersByUse()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(counted.has_value());
+    EXPECT_EQ(*counted, expected.ByUse());
+    EXPECT_EQ(counted->front(), '0');  // of the codes, fourteen times
+
+    ParseSongText("0||00000003||X||T||1||0||C||L||S\r\n", table);  // a new content
+    EXPECT_EQ(prepared.CharactersByUse(), std::vector<std::uint16_t>());
+    prepared.Stop();
+    EXPECT_EQ(prepared.CharactersByUse(), std::vector<std::uint16_t>());
 }
 
 // A header click on a worked-out order sorts the shown songs as a sort of them would, under a
