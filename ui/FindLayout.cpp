@@ -22,9 +22,9 @@ constexpr ControlSpec kFindLayout[] = {
     {范围标签, L"范围标签", Label,      0,     8,   39,  64,   16,    L"查找范围：", Visible, false},
     {查找范围, L"查找范围", ChoiceList, 0,     76,  36,  120,  160,   nullptr,       Visible, true},
     {显示数量, L"显示数量", Label,      0,     8,   66,  284,  16,    nullptr,       Visible, false},
-    {语种列表, L"语种列表", ValueList,  0,     8,   88,  205,  304,   nullptr,       Visible, true},
-    {类别列表, L"类别列表", ValueList,  0,     221, 88,  205,  304,   nullptr,       Visible, true},
-    {歌手列表, L"歌手列表", ValueList,  0,     434, 88,  206,  304,   nullptr,       Visible, true},
+    {语种列表, L"语种列表", ValueList,  0,     8,   88,  189,  304,   nullptr,       Visible, true},
+    {类别列表, L"类别列表", ValueList,  0,     205, 88,  189,  304,   nullptr,       Visible, true},
+    {歌手列表, L"歌手列表", ValueList,  0,     402, 88,  190,  304,   nullptr,       Visible, true},
 };  // clang-format on
 
 }  // namespace

@@ -24,9 +24,8 @@ enum FindControl : int {
 inline constexpr int kValueListIds[] = {语种列表, 类别列表, 歌手列表};
 
 // The client area the window opens with, and the least it can be resized to: the text box,
-// the choice of where to look and the count line at the top keep their places. At first a
-// list's columns fit beside its vertical scroll bar, with no horizontal one.
-inline constexpr SIZE kFindClientSize = {648, 400};
+// the choice of where to look and the count line at the top keep their places.
+inline constexpr SIZE kFindClientSize = {600, 400};
 inline constexpr SIZE kFindMinimumClientSize = {300, 200};
 
 std::span<const ControlSpec> FindLayout();

@@ -17,7 +17,9 @@ namespace {
 enum Column : int { kValueColumn, kSongsColumn, kCheckedColumn, kBarColumn };
 // The counts take up to seven digits: a million songs.
 constexpr int kFixedWidths[] = {56, 52, 50};
-constexpr int kLeastBarWidth = 24;
+// At the window's first size a list with a vertical scroll bar leaves the bars some 10 px:
+// less than that, and a horizontal scroll bar would come.
+constexpr int kLeastBarWidth = 8;
 constexpr COLORREF kBarColour = RGB(170, 198, 236);
 constexpr COLORREF kCheckedBarColour = RGB(46, 96, 176);
 
