@@ -14,12 +14,12 @@ namespace {
 // message waits: a key pressed meanwhile waits for a millisecond at most.
 constexpr auto kDrawingAtATick = std::chrono::milliseconds(20);
 constexpr int kCharactersAtOnce = 4;
+constexpr int kBufferWidth = 128;  // 4 characters of 9 pt
+constexpr int kBufferHeight = 32;
 
 bool MessageWaits() {
     return HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) != 0;
 }
-constexpr int kBufferWidth = 128;  // 4 characters of 9 pt
-constexpr int kBufferHeight = 32;
 }  // namespace
 
 void GlyphWarmer::Take(std::vector<std::uint16_t> characters) {
