@@ -97,15 +97,23 @@ void ValueList::Show(const ColumnValues& column, std::uint64_t revision, ListTal
     // A change of marks alone leaves the same values with the same song counts, and so the
     // same order: only the checked counts and bars are drawn anew, which spares listing and
     // sorting a hundred thousand singers at every click on a check box.
-    const bool sameListing =
+    const bool sameSongs =
         column_ == &column && revision_ == revision &&
-        std::equal(chosen.begin(), chosen.end(), chosen_.begin(), chosen_.end()) &&
         std::equal(tally.values.begin(), tally.values.end(), tally_.values.begin(),
                    tally_.values.end(),
                    [](const ValueTally& a, const ValueTally& b) { return a.songs == b.songs; }) &&
         tally.total.songs == tally_.total.songs;
+    bool sameListing =
+        sameSongs && std::equal(chosen.begin(), chosen.end(), chosen_.begin(), chosen_.end());
     column_ = &column;
     revision_ = revision;
+    // A choice in this list leaves its own counts as they were, the other lists' choices
+    // deciding them, and mostly its rows too: the user's click has drawn the selection.
+    if (sameSongs && !sameListing && ListedValues(column, tally, chosen, order_) == listed_) {
+        chosen_.assign(chosen.begin(), chosen.end());
+        ShowChoice();
+        sameListing = true;
+    }
     if (sameListing) {
         RedrawChecked(tally);
         tally_ = std::move(tally);

@@ -11,10 +11,12 @@ namespace qordale {
 
 namespace {
 
-// The songs are what the user looks at: they are drawn before the lists' counts are made.
+// The songs are what the user looks at: they are drawn first, while the lists' counts are made.
 void ShowFindResult(MainWindow& window) {
     window.SongList().ShowNewRows();
     ShowSongCount(window);
+    if (window.Find().IsOpen())
+        window.Model().shown.CountValuesAside();
     UpdateWindow(window.SongList().Window());
     ShowValueCounts(window);
 }

@@ -42,6 +42,11 @@ void Report(const char* what, double seconds) {
     std::printf("%-52s %9.1f ms\n", what, seconds * 1000);
 }
 
+double Median(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
 double Now() {
     LARGE_INTEGER frequency, now;
     QueryPerformanceFrequency(&frequency);
@@ -246,28 +251,52 @@ class Bench : public test::SongFileTest {
         Report("find: open the window (the filter prepares then)",
                Seconds([&] { OpenFindWindow(window); }));
         HWND text = GetDlgItem(window.Find().Window(), 查找文本);
-        const auto timeFind = [&](const char* what, const std::wstring& wanted) {
+        // From the keystroke to the counts painted, and to the songs painted.
+        const auto findOnce = [&](const std::wstring& wanted, int expected) {
             const SongQuery query(WideToGbk(wanted), SearchScope::kAllColumns);
-            const int expected =
-                query.Empty()
-                    ? window.Model().songs.GetRowCount()
-                    : static_cast<int>(probe_.ShownRows(window.Model().songs, query).size());
             Settle();
             PaintClock painted(list);
             painted.Await([expected](int count) { return count == expected; });
             const double typed = Now();
-            Report(what, Seconds([&] {
-                       SendMessageW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.c_str()));
-                       test::PumpUntil([&] {
-                           return window.Model().shown.Filtered() == !query.Empty() &&
-                                  ListView_GetItemCount(list) == expected;
-                       });
-                       UpdateWindow(list);
-                       RedrawWindow(window.Find().Window(), nullptr, nullptr,
-                                    RDW_UPDATENOW | RDW_ALLCHILDREN);
-                   }));
-            Report("  of which until the songs were painted", painted.Painted() - typed);
-            std::printf("  %d shown\n", expected);
+            const double all = Seconds([&] {
+                SendMessageW(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.c_str()));
+                test::PumpUntil([&] {
+                    return window.Model().shown.Filtered() == !query.Empty() &&
+                           ListView_GetItemCount(list) == expected;
+                });
+                UpdateWindow(list);
+                RedrawWindow(window.Find().Window(), nullptr, nullptr,
+                             RDW_UPDATENOW | RDW_ALLCHILDREN);
+            });
+            return std::pair{all, painted.Painted() - typed};
+        };
+        const auto expectedFor = [&](const std::wstring& wanted) {
+            const SongQuery query(WideToGbk(wanted), SearchScope::kAllColumns);
+            return query.Empty()
+                       ? window.Model().songs.GetRowCount()
+                       : static_cast<int>(probe_.ShownRows(window.Model().songs, query).size());
+        };
+        // One find is as noisy as the machine: each is timed five times, coming from the
+        // text before it each time, and the medians reported.
+        std::wstring before;
+        const auto timeFind = [&](const char* what, const std::wstring& wanted,
+                                  const std::function<void()>& beforeEach = {}) {
+            const int expected = expectedFor(wanted);
+            const int expectedBefore = expectedFor(before);
+            std::vector<double> all, painted;
+            for (int round = 0; round < 5; ++round) {
+                if (round > 0)
+                    findOnce(before, expectedBefore);
+                if (beforeEach)
+                    beforeEach();
+                const auto [total, songs] = findOnce(wanted, expected);
+                all.push_back(total);
+                painted.push_back(songs);
+            }
+            Report(what, Median(all));
+            Report("  of which until the songs were painted", Median(painted));
+            std::printf("  %d shown (median of 5)\n", expected);
+            before = wanted;
         };
         const struct {
             const char* what;
@@ -288,12 +317,14 @@ class Bench : public test::SongFileTest {
                    test::PumpUntil([&] { return !window.Model().finds.Unfinished(); });
                    UpdateWindow(list);
                }));
+        before = L"周";
         timeFind("find text emptied again", L"");
         // A row clicked before typing, the last of a million: the find lets go of it.
-        const int last = ListView_GetItemCount(list) - 1;
-        ListView_SetItemState(list, last, LVIS_SELECTED | LVIS_FOCUSED,
-                              LVIS_SELECTED | LVIS_FOCUSED);
-        timeFind("find \"love\" with the last row selected", L"love");
+        timeFind("find \"love\" with the last row selected", L"love", [&] {
+            const int last = ListView_GetItemCount(list) - 1;
+            ListView_SetItemState(list, last, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+        });
         window.Find().Close();
         Settle();
         for (const auto& [what, column] :
@@ -322,10 +353,6 @@ class Bench : public test::SongFileTest {
         const auto repaint = [&] {
             UpdateWindow(list);
             RedrawWindow(window.Find().Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        };
-        const auto median = [](std::vector<double> seconds) {
-            std::sort(seconds.begin(), seconds.end());
-            return seconds[seconds.size() / 2];
         };
         Report("value lists: open the window 0.3 s after Analyze", Seconds([&] {
                    OpenFindWindow(window);
@@ -364,8 +391,8 @@ class Bench : public test::SongFileTest {
                 Settle();
             }
         }
-        Report("value lists: choose a language, list and counts painted", median(choices));
-        Report("  of which until the songs were painted", median(songsShown));
+        Report("value lists: choose a language, list and counts painted", Median(choices));
+        Report("  of which until the songs were painted", Median(songsShown));
         std::printf("  %d shown (median of 5)\n", window.Model().shown.Count());
         const int row = window.Model().shown.RowAt(0);
         std::vector<double> toggles;
@@ -377,7 +404,7 @@ class Bench : public test::SongFileTest {
             }));
             Settle();
         }
-        Report("value lists: a check box toggled, counts painted", median(toggles));
+        Report("value lists: a check box toggled, counts painted", Median(toggles));
         window.Find().Close();
         test::PumpUntil([&] { return !window.Model().shown.Filtered(); });
         Settle();
@@ -401,14 +428,10 @@ class Bench : public test::SongFileTest {
             window.RunAction(SongListCommandHandler(kUndoMarksCommand));
             Settle();
         }
-        const auto median = [](std::vector<double> seconds) {
-            std::sort(seconds.begin(), seconds.end());
-            return seconds[seconds.size() / 2];
-        };
-        const double stepSeconds = median(steps);
+        const double stepSeconds = Median(steps);
         Report((std::string(step) + " (median of 5, with repaint)").c_str(), stepSeconds);
-        for (const auto& [verb, seconds] : {std::pair{"  undo (Ctrl+Z) of it", median(undos)},
-                                            std::pair{"  redo (Ctrl+Y) of it", median(redos)}}) {
+        for (const auto& [verb, seconds] : {std::pair{"  undo (Ctrl+Z) of it", Median(undos)},
+                                            std::pair{"  redo (Ctrl+Y) of it", Median(redos)}}) {
             Report(verb, seconds);
             std::printf("    within %.2f x the step (target 1.5: %s)\n", seconds / stepSeconds,
                         seconds <= 1.5 * stepSeconds ? "met" : "MISSED");

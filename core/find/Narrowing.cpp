@@ -123,14 +123,15 @@ void SortByCount(const ListTally& tally, std::vector<int>& listed) {
 }  // namespace
 
 NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
-                          std::span<const std::uint8_t> marks, const std::vector<int>* rows) {
+                          std::span<const std::uint8_t> marks, const std::vector<int>* rows,
+                          bool onCaller) {
     const std::size_t count = rows ? rows->size() : marks.size();
     // Each piece counts into tallies of its own, added up after: worth it only while the
     // values are far fewer than the rows.
     std::size_t valueCount = 0;
     for (int list = 0; list < kNarrowListCount; ++list)
         valueCount += static_cast<std::size_t>(values.List(list).ValueCount());
-    std::vector<NarrowTallies> pieces(valueCount * 8 <= count ? PiecesFor(count) : 1);
+    std::vector<NarrowTallies> pieces(!onCaller && valueCount * 8 <= count ? PiecesFor(count) : 1);
     RunInPieces(count, static_cast<int>(pieces.size()),
                 [&](int piece, std::size_t from, std::size_t to) {
                     Counter counter(values, mask, marks, pieces[static_cast<std::size_t>(piece)]);

@@ -64,9 +64,11 @@ std::size_t PiecesFor(std::size_t rows);
 
 // Drill-down counts: each list counts, per value, the songs among `rows` (every row of the
 // table when null) that pass the other two lists, and how many of those are checked; so a
-// value's count is what the song list would show if it alone were chosen in its list.
+// value's count is what the song list would show if it alone were chosen in its list. On the
+// workers, or `onCaller` alone when the others have work of their own.
 NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
-                          std::span<const std::uint8_t> marks, const std::vector<int>* rows);
+                          std::span<const std::uint8_t> marks, const std::vector<int>* rows,
+                          bool onCaller = false);
 
 // Brings the checked counts of `tallies`, counted by CountValues over some rows, up to date
 // after the marks of `flipped` rows, all among those rows, flipped: `marks` as they are now.

@@ -47,11 +47,13 @@ std::span<const int> ShownSongs::Listed() const {
 }
 
 void ShownSongs::SetQuery(SongQuery query) {
+    counting_.Wait();
     query_ = std::move(query);
     ApplyQuery();
 }
 
 void ShownSongs::ShowFound(SongQuery query, std::vector<int> rows) {
+    counting_.Wait();
     query_ = std::move(query);
     if (query_.Empty()) {
         ApplyQuery();
@@ -64,6 +66,7 @@ void ShownSongs::ShowFound(SongQuery query, std::vector<int> rows) {
 
 // The rows shown stay the same: only their order changes, so no query is run again.
 void ShownSongs::SetSort(SortOrder sort) {
+    counting_.Wait();
     sort_ = sort;
     sorted_.clear();
     if (!sort_.InFileOrder()) {
@@ -90,6 +93,7 @@ std::vector<int> ShownSongs::InListOrder(std::span<const int> rows) const {
 }
 
 void ShownSongs::SetNarrowing(const Narrowing& narrowing) {
+    counting_.Wait();
     narrowing_ = narrowing;
     ApplyQuery();
 }
@@ -99,6 +103,7 @@ const NarrowValues& ShownSongs::Values() {
 }
 
 NarrowTallies ShownSongs::CountValues() {
+    counting_.Wait();
     const NarrowValues& values = Values();
     if (!tallies_) {
         const NarrowingMask mask(values, narrowing_);
@@ -108,7 +113,21 @@ NarrowTallies ShownSongs::CountValues() {
     return *tallies_;
 }
 
+// In one piece: under wine the workers' traffic slows the drawing of the songs that goes on
+// meanwhile, by as much as the counting saves.
+void ShownSongs::CountValuesAside() {
+    counting_.Wait();
+    if (tallies_)
+        return;
+    const NarrowValues& values = Values();
+    counting_.Run([this, &values] {
+        tallies_ = qordale::CountValues(values, NarrowingMask(values, narrowing_), table_.Marks(),
+                                        query_.Empty() ? nullptr : &found_, true);
+    });
+}
+
 void ShownSongs::MarksFlipped(std::span<const int> rows) {
+    counting_.Wait();
     if (!tallies_)
         return;
     std::vector<int> counted;  // the flipped rows the query keeps
@@ -128,6 +147,7 @@ void ShownSongs::MarksFlipped(std::span<const int> rows) {
 }
 
 void ShownSongs::Update() {
+    counting_.Wait();
     prepared_.Start();
     sorted_.clear();
     if (!sort_.InFileOrder()) {
@@ -139,6 +159,7 @@ void ShownSongs::Update() {
 }
 
 void ShownSongs::Update(SongQuery query) {
+    counting_.Wait();
     query_ = std::move(query);
     Update();
 }

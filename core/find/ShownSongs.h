@@ -8,6 +8,7 @@
 #include "SongFilter.h"
 #include "SongQuery.h"
 #include "SongSort.h"
+#include "SideThread.h"
 #include "SongTable.h"
 #include "TablePreparation.h"
 
@@ -56,17 +57,26 @@ class ShownSongs {
     // with the marks as they are now: counted once per query, narrowing and table, then kept
     // up to date by the calls below.
     NarrowTallies CountValues();
+    // Starts those counts on a thread beside the caller's, which meanwhile may read this and
+    // the table but change neither: CountValues then takes them.
+    void CountValuesAside();
     // After marks changed: the rows whose mark flipped; or, when they are too many to name,
     // only that marks changed, and the next CountValues counts anew.
     void MarksFlipped(std::span<const int> rows);
-    void MarksChanged() { tallies_.reset(); }
+    void MarksChanged() {
+        counting_.Wait();
+        tallies_.reset();
+    }
     // After the table's rows changed (a new Analyze): the same query and order, applied anew;
     // the values and the columns' orders are worked out for the new rows in the background.
     void Update();
     // The same with a newer query, which was not applied yet.
     void Update(SongQuery query);
     // Before the table's rows change: waits for the background work on them to end.
-    void StopPreparing() { prepared_.Stop(); }
+    void StopPreparing() {
+        counting_.Wait();
+        prepared_.Stop();
+    }
     // The background work, for tests and benchmarks that wait for it.
     TablePreparation& Preparation() { return prepared_; }
 
@@ -85,6 +95,8 @@ class ShownSongs {
     Narrowing narrowing_;
     std::vector<int> narrowed_;             // of those, the rows the narrowing keeps, in list order
     std::optional<NarrowTallies> tallies_;  // as CountValues last gave them, kept up to date
+    // Last, so that it is gone before what it counts: it writes tallies_ alone.
+    SideThread counting_;
 };
 
 }  // namespace qordale

@@ -147,6 +147,14 @@ TEST_F(GeneratedSongs, DrillDownCountsMatchABruteForceCount) {
         shown.SetNarrowing(narrowing);
         EXPECT_EQ(shown.Filtered(), !query.Empty() || !narrowing.Empty());
         ExpectCounts(shown, table_, query, narrowing.chosen);
+        // Counted aside, while the rows are read, as the window counts while it draws them.
+        ShownSongs aside(table_);
+        aside.SetQuery(query);
+        aside.SetNarrowing(narrowing);
+        aside.CountValuesAside();
+        EXPECT_EQ(aside.Rows(), ShownByBruteForce(table_, query, narrowing.chosen));
+        EXPECT_EQ(AsTexts(aside.Values(), aside.CountValues()),
+                  CountByBruteForce(table_, query, narrowing.chosen));
         // The same under a sort: the rows in its order, the counts the same.
         shown.SetSort({kTitleColumn, SortDirection::kDescending});
         Rows sorted = ShownByBruteForce(table_, query, narrowing.chosen);

@@ -137,6 +137,25 @@ TEST_F(NarrowByValues, AValueThenASecondWithCtrlThenAnotherList) {
     EXPECT_EQ(Rows(kSingers), (std::vector<std::wstring>{L"（全部） 1 0", L"周杰伦 1 0"}));
 }
 
+// A chosen value stays listed, with no songs left, until the user leaves it; choosing in a
+// list redraws its values only then, and selects what was clicked either way.
+TEST_F(NarrowByValues, AChosenValueWithoutSongsStaysUntilTheUserLeavesIt) {
+    ClickValue(kCategories, L"怀旧");  // 张学友's
+    SetFindText(L"周");
+    ASSERT_EQ(ShownSongs(), Songs{});
+    EXPECT_EQ(Rows(kCategories),
+              (std::vector<std::wstring>{L"（全部） 4 0", L"流行 3 0", L"摇滚 1 0", L"怀旧 0 0"}));
+    ClickValue(kCategories, L"流行");
+    EXPECT_EQ(ShownSongs(), (Songs{1, 6, 11}));
+    EXPECT_EQ(Rows(kCategories),
+              (std::vector<std::wstring>{L"（全部） 4 0", L"流行 3 0", L"摇滚 1 0"}));
+    EXPECT_EQ(Selected(kCategories), (std::vector<int>{1}));
+    ClickValue(kCategories, L"摇滚", {VK_CONTROL});
+    EXPECT_EQ(ShownSongs(), (Songs{1, 3, 6, 11}));
+    EXPECT_EQ(Selected(kCategories), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Rows(kLanguages), (std::vector<std::wstring>{L"（全部） 4 0", L"国语 4 0"}));
+}
+
 TEST_F(NarrowByValues, CheckAllAndAnExportUnderTheNarrowing) {
     ClickCheckBoxOf(0);  // song 1, soon hidden
     EXPECT_EQ(Rows(kLanguages)[1], L"国语 6 1") << "a check box updates the counts at once";
