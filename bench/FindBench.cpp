@@ -168,7 +168,7 @@ void BenchCounts(const char* label, const qordale::SongTable& table) {
     narrowing.chosen[1] = {std::string(values.List(1).Text(0)),
                            std::string(values.List(1).Text(1))};
     const NarrowingMask mask(values, narrowing);
-    double scanMs = 1e300, countMs = 1e300, listMs = 1e300;
+    double scanMs = 1e300, countMs = 1e300, asideMs = 1e300, listMs = 1e300;
     int counted = 0;
     std::size_t scanned = 0, listed = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -178,6 +178,11 @@ void BenchCounts(const char* label, const qordale::SongTable& table) {
         const Stopwatch count;
         const NarrowTallies tallies = CountValues(values, mask, table.Marks(), nullptr);
         countMs = std::min(countMs, count.Milliseconds());
+        const Stopwatch aside;
+        const NarrowTallies inOnePiece = CountValues(values, mask, table.Marks(), nullptr, true);
+        asideMs = std::min(asideMs, aside.Milliseconds());
+        if (inOnePiece[2].total.songs != tallies[2].total.songs)
+            std::printf("  counted in one piece, the totals differ\n");
         const Stopwatch list;
         listed = 0;
         for (int l = 0; l < kNarrowListCount; ++l) {
@@ -196,6 +201,8 @@ void BenchCounts(const char* label, const qordale::SongTable& table) {
     std::printf("  memchr scan:          %8.2f ms (%zu bytes)\n", scanMs, scanned);
     std::printf("  counting three lists: %8.2f ms, %.2f x the scan (target %.1f: %s), %d songs\n",
                 countMs, ratio, kCountTarget, Verdict(ratio <= kCountTarget), counted);
+    std::printf("  the same on one thread, as beside the song list's drawing: %.2f ms, %.2f x\n",
+                asideMs, asideMs / scanMs);
     std::printf("  ordering them by count: %6.2f ms, %zu values listed\n", listMs, listed);
 }
 
