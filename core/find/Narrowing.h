@@ -65,7 +65,8 @@ std::size_t PiecesFor(std::size_t rows);
 // Drill-down counts: each list counts, per value, the songs among `rows` (every row of the
 // table when null) that pass the other two lists, and how many of those are checked; so a
 // value's count is what the song list would show if it alone were chosen in its list. On the
-// workers, or `onCaller` alone when the others have work of their own.
+// workers, or with `onCaller` on the calling thread alone, beside work that the workers would
+// slow.
 NarrowTallies CountValues(const NarrowValues& values, const NarrowingMask& mask,
                           std::span<const std::uint8_t> marks, const std::vector<int>* rows,
                           bool onCaller = false);
