@@ -13,9 +13,30 @@
 namespace qordale {
 
 namespace {
+
 bool KeyIsDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
+
+// Under wine a click or a key that leaves one row of many selected deselects the others one
+// by one, each invalidating its place, a call to the server: two minutes for a million rows
+// after Ctrl+A. With drawing held back it is a pass in memory, and the list is drawn once.
+// Below a few hundred rows, drawing the whole list again would cost more than it saves.
+constexpr UINT kManySelected = 256;
+
+LRESULT CALLBACK HoldDrawingForManySelected(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR) {
+    const bool mayDeselect =
+        message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_KEYDOWN;
+    if (!mayDeselect || ListView_GetSelectedCount(list) < kManySelected)
+        return DefSubclassProc(list, message, wParam, lParam);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, FALSE);
+    return result;
+}
+
 }  // namespace
 
 SongListView::SongListView(HWND listView, SongModel& model)
@@ -23,6 +44,7 @@ SongListView::SongListView(HWND listView, SongModel& model)
     ListView_SetExtendedListViewStyle(
         window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     ClipListViewHeader(window_);
+    SetWindowSubclass(window_, HoldDrawingForManySelected, 0, 0);
     // Owner-data lists must be told that the state images (the check boxes) come from us.
     ListView_SetCallbackMask(window_, LVIS_STATEIMAGEMASK);
     for (int column = 0; column < kSongColumnCount; ++column) {

@@ -26,6 +26,7 @@
 #include "SongFileGenerator.h"
 #include "SongListMenu.h"
 #include "Stopwatch.h"
+#include "UserInput.h"
 #include "TextView.h"
 #include "WinText.h"
 #include "WorkbookExport.h"
@@ -339,6 +340,36 @@ class Bench : public test::SongFileTest {
         }
     }
 
+    // Ctrl+A on the song list, then a click on a row or a Down key, which leave one row
+    // selected: each to the repaint.
+    void SelectAllThenOne(HWND list) {
+        const int rows = ListView_GetItemCount(list);
+        const auto selectAll = [&] {
+            SetForegroundWindow(window.Window());
+            SetFocus(list);
+            test::PressKeys({VK_CONTROL, 'A'});
+            test::PumpUntil(
+                [&] { return static_cast<int>(ListView_GetSelectedCount(list)) == rows; }, 600000);
+            UpdateWindow(list);
+        };
+        const auto toOne = [&](const std::function<void()>& input) {
+            return Seconds([&] {
+                input();
+                test::PumpUntil([&] { return ListView_GetSelectedCount(list) == 1; }, 600000);
+                UpdateWindow(list);
+            });
+        };
+        Report("Ctrl+A on the song list (with repaint)", Seconds(selectAll));
+        RECT row{};
+        ListView_GetItemRect(list, ListView_GetTopIndex(list) + 2, &row, LVIR_LABEL);
+        Report("  then a click on a row (with repaint)", toOne([&] {
+                   test::ClickAt(list, {(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+               }));
+        selectAll();
+        Report("  then the Down key (with repaint)", toOne([&] { test::PressKeys({VK_DOWN}); }));
+        Settle();
+    }
+
     // A step of marks, then Ctrl+Z and Ctrl+Y as the keys run them, each with its repaint:
     // five rounds, each taken back to where it started, and the medians, the keys against
     // the step.
@@ -438,7 +469,8 @@ class Bench : public test::SongFileTest {
         }
     }
 
-    // `only`: the parts to run after Analyze, "find", "values", "marks"; empty for all.
+    // `only`: the parts to run after Analyze, "find", "values", "select", "marks"; empty for
+    // all.
     void Run(int lines, int workbookRows, int singers, const std::wstring& only) {
         const auto runs = [&](const wchar_t* part) {
             return only.empty() || only.find(part) != std::wstring::npos;
@@ -498,6 +530,8 @@ class Bench : public test::SongFileTest {
             FindAndSort(list);
         if (runs(L"values"))
             NarrowByValues(list);
+        if (runs(L"select"))
+            SelectAllThenOne(list);
         if (!runs(L"marks"))
             return;
         const double checkAllOn = Seconds([&] {

@@ -138,6 +138,41 @@ TEST_F(SongListMenu, KeysOpenTheMenuAndWorkOnTheSelection) {
     EXPECT_EQ(CheckedSongs(), (Songs{1, 3}));
 }
 
+// After Ctrl+A on many rows, whatever leaves one selected leaves the list drawing as before:
+// a row drawn anew reaches the screen.
+TEST_F(SongListMenu, AfterCtrlAOnManyRowsAClickOrAKeyLeavesOneRowSelected) {
+    LoadSongs(600);
+    const auto drawsAgain = [&] {
+        test::PumpPending();
+        ValidateRect(List(), nullptr);
+        ListView_RedrawItems(List(), ListView_GetTopIndex(List()), ListView_GetTopIndex(List()));
+        RECT due{};
+        return GetUpdateRect(List(), &due, FALSE) != FALSE;
+    };
+    const auto selectAll = [&] {
+        FocusList();
+        PressKeys({VK_CONTROL, 'A'});
+        ASSERT_TRUE(test::PumpUntil([&] { return SelectedIndexes().size() == 600; }));
+    };
+    const int top = ListView_GetTopIndex(List());
+    selectAll();
+    ClickRow(top + 3, 1);
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{top + 3}));
+    EXPECT_TRUE(drawsAgain());
+
+    selectAll();
+    PressKeys({VK_DOWN});
+    ASSERT_TRUE(test::PumpUntil([&] { return SelectedIndexes().size() == 1; }));
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{top + 4}));
+    EXPECT_TRUE(drawsAgain());
+
+    selectAll();
+    ClickAt(List(), CheckBoxPoint(top + 1));
+    ASSERT_TRUE(test::PumpUntil([&] { return CheckedSongs().size() == 1; }));
+    EXPECT_EQ(CheckedSongs(), (Songs{top + 2})) << "the clicked row's box alone";
+    EXPECT_TRUE(drawsAgain());
+}
+
 TEST_F(SongListMenu, TheCaptionCountsTheCheckedSongsThroughEveryWayOfChecking) {
     EXPECT_EQ(Caption(window.Window()), L"QordaleV1.0");
     Click(选择框1);  // the preset row, before any Analyze
