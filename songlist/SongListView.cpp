@@ -19,9 +19,8 @@ bool KeyIsDown(int key) {
 }
 
 // Under wine a click or a key that leaves one row of many selected deselects the others one
-// by one, each invalidating its place, a call to the server: two minutes for a million rows
-// after Ctrl+A. With drawing held back it is a pass in memory, and the list is drawn once.
-// Below a few hundred rows, drawing the whole list again would cost more than it saves.
+// by one: two minutes for a million rows after Ctrl+A, 3 s with drawing held back. Below a
+// few hundred rows, drawing the whole list again would cost more than it saves.
 constexpr UINT kManySelected = 256;
 
 LRESULT CALLBACK HoldDrawingForManySelected(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
@@ -30,11 +29,8 @@ LRESULT CALLBACK HoldDrawingForManySelected(HWND list, UINT message, WPARAM wPar
         message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_KEYDOWN;
     if (!mayDeselect || ListView_GetSelectedCount(list) < kManySelected)
         return DefSubclassProc(list, message, wParam, lParam);
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, FALSE);
-    return result;
+    const ListViewItemDrawingHeld held(list);
+    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 }  // namespace
@@ -173,12 +169,9 @@ void SongListView::OnKeyDown(WORD key) {
         if (rows.front() >= 0)
             ToggleRows(rows, MarkStepKind::kToggleSelected);
     } else if (key == 'A' && KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU)) {
-        // Under wine each row selected invalidates its place, a call to the server per row: a
-        // minute for a million. With drawing held back it takes 2 s, and the list is drawn once.
-        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+        // A minute for a million rows under wine; with drawing held back, 2 s.
+        const ListViewItemDrawingHeld held(window_);
         ListView_SetItemState(window_, -1, LVIS_SELECTED, LVIS_SELECTED);
-        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(window_, nullptr, FALSE);
     }
 }
 

@@ -27,4 +27,13 @@ ListViewDrawingHeld::~ListViewDrawingHeld() {
         InvalidateRect(header_, nullptr, TRUE);
 }
 
+ListViewItemDrawingHeld::ListViewItemDrawingHeld(HWND list) : list_(list) {
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+}
+
+ListViewItemDrawingHeld::~ListViewItemDrawingHeld() {
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
 }  // namespace qordale

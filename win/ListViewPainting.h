@@ -29,4 +29,18 @@ class ListViewDrawingHeld {
     bool headerDue_ = false;  // a repaint of the header, which holding back would drop
 };
 
+// Holds back a list view's own drawing while it lives, then has its rows drawn once: for a
+// change of many items' states, which under wine would invalidate each item's place, a call
+// to the server per item.
+class ListViewItemDrawingHeld {
+  public:
+    explicit ListViewItemDrawingHeld(HWND list);
+    ~ListViewItemDrawingHeld();
+    ListViewItemDrawingHeld(const ListViewItemDrawingHeld&) = delete;
+    ListViewItemDrawingHeld& operator=(const ListViewItemDrawingHeld&) = delete;
+
+  private:
+    HWND list_;
+};
+
 }  // namespace qordale

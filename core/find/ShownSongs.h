@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Narrowing.h"
+#include "SideThread.h"
 #include "SongFilter.h"
 #include "SongQuery.h"
 #include "SongSort.h"
-#include "SideThread.h"
 #include "SongTable.h"
 #include "TablePreparation.h"
 
